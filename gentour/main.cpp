@@ -1,0 +1,69 @@
+// gentour: one generic function, add, used at three types.
+//
+// The same template sums two integers, two doubles and two strings (joining
+// a first and a last name); each result is printed as one labelled line
+// followed by a blank line.
+
+#include "add.hpp"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+namespace {
+
+// Pushes the buffered output to its destination and turns a failed write
+// into a message and a failing exit status. Without this check the program
+// would exit 0 even when its output never arrived (a full disk, a closed
+// descriptor), and the caller would take a loss for a success.
+int flushStandardOutput()
+{
+    errno = 0;
+    std::cout.flush();
+    if (std::cout) {
+        return EXIT_SUCCESS;
+    }
+    // errno is only meaningful if the failing write set it; a stream that
+    // failed earlier leaves nothing to report but the failure itself.
+    const int writeError = errno;
+    std::cerr << "gentour: write error";
+    if (writeError != 0) {
+        std::cerr << ": " << std::strerror(writeError);
+    }
+    std::cerr << '\n';
+    return EXIT_FAILURE;
+}
+
+}  // namespace
+
+int main()
+{
+    // One separator object, written after every line.
+    const std::string newLine = "\n\n";
+    const std::string firstName = "Zarvo ";
+    const std::string lastName = "Kelbry";
+    std::string fullName;
+    int intSum = 0;
+    double doubleSum = 0.0;
+
+    std::cout << "Working with Templates(Generic Data Structures)" << newLine;
+
+    // add<int>, deduced from the two int literals.
+    intSum = add(4, 5);
+    std::cout << "Your sum for the two Integers is: " << intSum << newLine;
+
+    // add<double>. The stream's default format, six significant digits,
+    // prints the sum as 76.9.
+    doubleSum = add(15.4, 61.5);
+    std::cout << "Your sum for the two Doubles is: " << doubleSum << newLine;
+
+    // add<std::string> receives copies of both names and returns a new
+    // string, which is moved into fullName. The space comes from firstName:
+    // add inserts nothing between its operands.
+    fullName = add(firstName, lastName);
+    std::cout << "Your full name is: " << fullName << newLine;
+
+    return flushStandardOutput();
+}
