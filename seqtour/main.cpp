@@ -52,7 +52,9 @@ int main()
     std::cout << "Working with the standard template library & iterators\n\n";
 
     // std::size_t is the vector's own unsigned size type, so the comparison
-    // with ages.size() mixes no signed and unsigned values.
+    // with ages.size() mixes no signed and unsigned values. The index loop
+    // is written out on purpose, to set beside the range loop below.
+    // NOLINTNEXTLINE(modernize-loop-convert)
     for (std::size_t index = 0; index < ages.size(); ++index) {
         forLoopTotal += ages[index];
     }

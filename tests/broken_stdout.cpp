@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -48,8 +49,8 @@ bool breakStandardOutput(const std::string& mode)
         return full >= 0 && dup2(full, STDOUT_FILENO) == STDOUT_FILENO && close(full) == 0;
     }
     if (mode == "no-reader") {
-        int ends[2] = {-1, -1};
-        return pipe(ends) == 0 && close(ends[0]) == 0
+        std::array<int, 2> ends{{-1, -1}};
+        return pipe(ends.data()) == 0 && close(ends[0]) == 0
                && dup2(ends[1], STDOUT_FILENO) == STDOUT_FILENO && close(ends[1]) == 0;
     }
     return false;
