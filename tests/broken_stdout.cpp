@@ -37,8 +37,8 @@ bool isMode(const std::string& word)
     return word == "full" || word == "closed" || word == "no-reader";
 }
 
-// Replaces file descriptor 1 according to the mode; false, with errno set,
-// where the system refuses.
+// Replaces file descriptor 1 according to a mode that isMode accepted; false,
+// with errno set, where the system refuses.
 bool breakStandardOutput(const std::string& mode)
 {
     if (mode == "closed") {
@@ -48,12 +48,10 @@ bool breakStandardOutput(const std::string& mode)
         const int full = open("/dev/full", O_WRONLY);
         return full >= 0 && dup2(full, STDOUT_FILENO) == STDOUT_FILENO && close(full) == 0;
     }
-    if (mode == "no-reader") {
-        std::array<int, 2> ends{{-1, -1}};
-        return pipe(ends.data()) == 0 && close(ends[0]) == 0
-               && dup2(ends[1], STDOUT_FILENO) == STDOUT_FILENO && close(ends[1]) == 0;
-    }
-    return false;
+    // no-reader
+    std::array<int, 2> ends{{-1, -1}};
+    return pipe(ends.data()) == 0 && close(ends[0]) == 0
+           && dup2(ends[1], STDOUT_FILENO) == STDOUT_FILENO && close(ends[1]) == 0;
 }
 
 }  // namespace
