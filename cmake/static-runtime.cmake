@@ -3,29 +3,47 @@
 # These programs run for well under a millisecond, and linked dynamically
 # they spend most of it in the dynamic loader, relocating the C++ runtime.
 # Linked statically they start almost as fast as a C program that makes one
-# write(2). The trade: each binary grows by about 2 MB, and a fix to the C or
-# C++ runtime reaches them only when they are rebuilt.
+# write(2). The trade: each binary grows by about 1.6 MB, and a fix to the C
+# or C++ runtime reaches them only when they are rebuilt.
 #
-# The default is on wherever a static C++ program links here, and
-# off for sanitizer builds, whose runtimes cannot be linked statically.
+# The default is on wherever the toolchain links a static C++ program with
+# -static (GCC and Clang with GNU-style drivers, MinGW included), and off for
+# sanitizer builds, whose runtimes cannot be linked statically. MSVC's
+# link.exe only warns about an unknown -static, so it is not probed there:
+# with MSVC the option selects the static runtime library (/MT) instead.
 
 include(CheckCXXSourceCompiles)
-
-set(CMAKE_REQUIRED_LINK_OPTIONS -static)
-check_cxx_source_compiles(
-  "#include <iostream>\nint main() { std::cout << 1; }"
-  TOURS_STATIC_RUNTIME_LINKS
-)
-unset(CMAKE_REQUIRED_LINK_OPTIONS)
+include(CheckLinkerFlag)
 
 set(static_runtime_default OFF)
-if(TOURS_STATIC_RUNTIME_LINKS AND NOT "${CMAKE_CXX_FLAGS} ${CMAKE_EXE_LINKER_FLAGS}" MATCHES "-fsanitize")
-  set(static_runtime_default ON)
+if(NOT MSVC)
+  set(CMAKE_REQUIRED_LINK_OPTIONS -static)
+  check_cxx_source_compiles(
+    "#include <iostream>\nint main() { std::cout << 1; }"
+    TOURS_STATIC_RUNTIME_LINKS
+  )
+  unset(CMAKE_REQUIRED_LINK_OPTIONS)
+  if(TOURS_STATIC_RUNTIME_LINKS AND NOT "${CMAKE_CXX_FLAGS} ${CMAKE_EXE_LINKER_FLAGS}" MATCHES "-fsanitize")
+    set(static_runtime_default ON)
+  endif()
+
+  # Most of a static runtime archive is code these programs never call;
+  # dropping the unreferenced sections makes the binaries a quarter smaller,
+  # and so faster to map and smaller in memory.
+  check_linker_flag(CXX "LINKER:--gc-sections" TOURS_LINKER_GC_SECTIONS)
 endif()
 option(TOURS_STATIC_RUNTIME "Link the programs statically against the C and C++ runtimes" ${static_runtime_default})
 
 function(tours_link_runtime target)
-  if(TOURS_STATIC_RUNTIME)
-    target_link_options("${target}" PRIVATE -static)
+  if(NOT TOURS_STATIC_RUNTIME)
+    return()
+  endif()
+  if(MSVC)
+    set_property(TARGET "${target}" PROPERTY MSVC_RUNTIME_LIBRARY "MultiThreaded$<$<CONFIG:Debug>:Debug>")
+    return()
+  endif()
+  target_link_options("${target}" PRIVATE -static)
+  if(TOURS_LINKER_GC_SECTIONS)
+    target_link_options("${target}" PRIVATE "LINKER:--gc-sections")
   endif()
 endfunction()
