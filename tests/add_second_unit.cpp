@@ -1,6 +1,6 @@
 // A second translation unit that includes the header and instantiates add at
-// the same types as add_test.cpp. The two units linking into one program
-// shows that the header can be included any number of times.
+// two of the types that add_test.cpp also uses. The two units linking into
+// one program shows that the header can be included any number of times.
 
 #include "add_second_unit.hpp"
 

@@ -11,6 +11,42 @@
 //
 // SIGPIPE is set explicitly either way, so the result does not depend on
 // what the test runner happened to inherit.
+//
+// On Windows only "closed" is offered: the helper closes its own descriptor 1
+// and starts the program, whose C runtime is told by _spawnv which of its
+// descriptors are open. The helper exits with the program's exit status.
+// _spawnv passes the arguments on unquoted: none of them may hold a space.
+
+#ifdef _WIN32
+
+#include <io.h>
+#include <process.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+int main(int argc, char* argv[])
+{
+    if (argc < 3 || std::string(argv[1]) != "closed") {
+        std::fputs("usage: broken_stdout closed <program> [<argument>...]\n", stderr);
+        return 2;
+    }
+    std::fflush(stdout);
+    if (_close(1) != 0) {
+        std::perror("broken_stdout");
+        return 2;
+    }
+    const intptr_t status = _spawnv(_P_WAIT, argv[2], &argv[2]);
+    if (status == -1) {
+        std::fprintf(stderr, "broken_stdout: cannot run %s: %s\n", argv[2], std::strerror(errno));
+        return 127;
+    }
+    return static_cast<int>(status);
+}
+
+#else
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -81,3 +117,5 @@ int main(int argc, char* argv[])
     std::fprintf(stderr, "broken_stdout: cannot run %s: %s\n", argv[next], std::strerror(errno));
     return 127;
 }
+
+#endif

@@ -5,6 +5,7 @@
 #         [-D EXPECTED_STATUS=<status>]    exit code, or a signal name such as SIGPIPE (default 0)
 #         [-D EXPECTED_ERROR_LINE=<text>]  the one line standard error must hold (default: nothing)
 #         [-D REQUIRED_LOCALE=<name>]      skip, saying so, where that locale is not installed
+#         [-D CRLF_IS_LF=ON]               take CR LF as LF in both outputs (Windows text mode)
 #         -P run_program.cmake -- <command> [<argument>...]
 #
 # Every failed check is reported, not just the first, and a differing output
@@ -68,22 +69,38 @@ if(NOT actual_status STREQUAL EXPECTED_STATUS)
   message(SEND_ERROR "exit status: expected ${EXPECTED_STATUS}, got ${actual_status}")
 endif()
 
+# Windows text mode writes each "\n" as CR LF. Only that pair is forgiven:
+# a lone CR, or any other difference, still fails.
+macro(take_crlf_as_lf variable)
+  if(CRLF_IS_LF)
+    string(REPLACE "\r\n" "\n" ${variable} "${${variable}}")
+  endif()
+endmacro()
+
+take_crlf_as_lf(actual_error)
 if(NOT actual_error STREQUAL expected_error)
   message(SEND_ERROR "standard error: expected\n[${expected_error}]\ngot\n[${actual_error}]")
 endif()
 
 if(DEFINED EXPECTED_OUTPUT)
+  set(compared_output "${ACTUAL_OUTPUT}")
+  if(CRLF_IS_LF)
+    file(READ "${ACTUAL_OUTPUT}" actual_text)
+    take_crlf_as_lf(actual_text)
+    set(compared_output "${ACTUAL_OUTPUT}.lf")
+    file(WRITE "${compared_output}" "${actual_text}")
+  endif()
   execute_process(
-    COMMAND "${CMAKE_COMMAND}" -E compare_files "${EXPECTED_OUTPUT}" "${ACTUAL_OUTPUT}"
+    COMMAND "${CMAKE_COMMAND}" -E compare_files "${EXPECTED_OUTPUT}" "${compared_output}"
     RESULT_VARIABLE output_differs
   )
   if(output_differs)
     find_program(DIFF_COMMAND diff)
     if(DIFF_COMMAND)
-      execute_process(COMMAND "${DIFF_COMMAND}" -u "${EXPECTED_OUTPUT}" "${ACTUAL_OUTPUT}")
+      execute_process(COMMAND "${DIFF_COMMAND}" -u "${EXPECTED_OUTPUT}" "${compared_output}")
     else()
       file(READ "${EXPECTED_OUTPUT}" expected_text)
-      file(READ "${ACTUAL_OUTPUT}" actual_text)
+      file(READ "${compared_output}" actual_text)
       message("expected:\n${expected_text}\nactual:\n${actual_text}")
     endif()
     message(SEND_ERROR "standard output differs from ${EXPECTED_OUTPUT}")
