@@ -8,6 +8,12 @@ option(TOURS_WARNINGS "Compile the project's targets with its strict warning set
 option(TOURS_WARNINGS_AS_ERRORS "Treat warnings in the project's targets as errors" OFF)
 
 function(tours_enable_warnings target)
+  # The Microsoft C runtime's headers mark std::strerror deprecated (C4996,
+  # on at MSVC's default level) in favour of strerror_s. The standard call is
+  # sound here: the programs read its text at once, on their only thread.
+  if(MSVC)
+    target_compile_definitions("${target}" PRIVATE _CRT_SECURE_NO_WARNINGS)
+  endif()
   if(TOURS_WARNINGS)
     if(MSVC)
       target_compile_options("${target}" PRIVATE /W4 /permissive-)

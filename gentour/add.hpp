@@ -10,9 +10,10 @@
 // that yields the same type: int, double, std::string (where + joins),
 // std::complex, or a type of your own.
 //
-// constexpr lets a call on literal types be evaluated at compile time, as in
-// static_assert(add(4, 5) == 9, ""); for other types, such as std::string, an
-// instantiation is an ordinary function.
+// constexpr lets a call be evaluated at compile time wherever the type
+// allows it: for int, double and literal types of one's own from C++11 on, as
+// in static_assert(add(4, 5) == 9, ""), and for std::string from C++20 on,
+// where the standard library makes std::string constexpr too.
 template <typename T>
 constexpr T add(T first, T second)
 {
