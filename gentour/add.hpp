@@ -13,7 +13,8 @@
 // constexpr lets a call be evaluated at compile time wherever the type
 // allows it: for int, double and literal types of one's own from C++11 on, as
 // in static_assert(add(4, 5) == 9, ""), and for std::string from C++20 on,
-// where the standard library makes std::string constexpr too.
+// where the standard library makes std::string constexpr too (g++ 12 takes
+// that; clang 14 does not, with the same library).
 template <typename T>
 constexpr T add(T first, T second)
 {

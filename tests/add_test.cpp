@@ -21,8 +21,11 @@ namespace {
 static_assert(add(4, 5) == 9, "add is usable in constant expressions");
 static_assert(add(Vec2{1, 2}, Vec2{3, 4}) == Vec2{4, 6},
               "add is usable in constant expressions at a user-defined literal type");
-#if defined(__cpp_lib_constexpr_string) && __cpp_lib_constexpr_string >= 201907L
-// From C++20 on, where the library makes std::string constexpr.
+// From C++20 on, where the library makes std::string constexpr. clang 14
+// rejects libstdc++ 12's constexpr std::string (its small-string union), so
+// this check is g++'s.
+#if defined(__cpp_lib_constexpr_string) && __cpp_lib_constexpr_string >= 201907L                   \
+    && !defined(__clang__)
 static_assert(add(std::string("Zarvo "), std::string("Kelbry")) == "Zarvo Kelbry",
               "add is usable in constant expressions at std::string");
 #endif
