@@ -137,8 +137,7 @@ static int peakMemoryOnce(char* program, int devNull, long long* peakKib)
         }
         return fail(program, "did not stop after exec");
     }
-    if (ptrace(PTRACE_SETOPTIONS, child, NULL, (void*)(PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL))
-            != 0
+    if (ptrace(PTRACE_SETOPTIONS, child, NULL, (void*)(PTRACE_O_TRACEEXIT | PTRACE_O_EXITKILL)) != 0
         || ptrace(PTRACE_CONT, child, NULL, NULL) != 0) {
         kill(child, SIGKILL);
         waitpid(child, &status, 0);
@@ -169,17 +168,20 @@ static int peakMemoryOnce(char* program, int devNull, long long* peakKib)
     return exitedCleanly(program, status);
 }
 
-/* Memory this harness allocates and touches, so that it is resident. */
+/* Memory this harness allocates and touches, so that it is resident. Held
+ * until exit on purpose: the point is to be large while measuring. */
+static char* ballast;
+
 static int addBallast(long mebibytes)
 {
     const size_t size = (size_t)mebibytes << 20;
-    char* ballast = malloc(size);
+    ballast = malloc(size);
     if (ballast == NULL) {
         return -1;
     }
     memset(ballast, 1, size);
-    /* Kept until exit on purpose: the point is to be large while measuring. */
-    return ballast[size - 1] == 1 ? 0 : -1;
+    /* The control means something only if the ballast is really resident. */
+    return readVmHwmKib(getpid()) >= (long long)(size >> 10) ? 0 : -1;
 }
 
 int main(int argc, char* argv[])
