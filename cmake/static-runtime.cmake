@@ -28,8 +28,8 @@ if(NOT MSVC)
   endif()
 
   # Most of a static runtime archive is code these programs never call;
-  # dropping the unreferenced sections makes the binaries a quarter smaller,
-  # and so faster to map and smaller in memory.
+  # dropping the unreferenced sections makes the binaries about a quarter
+  # smaller, and smaller in memory (the benchmark shows how much).
   check_linker_flag(CXX "LINKER:--gc-sections" TOURS_LINKER_GC_SECTIONS)
 endif()
 option(TOURS_STATIC_RUNTIME "Link the programs statically against the C and C++ runtimes" ${static_runtime_default})
