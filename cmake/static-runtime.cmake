@@ -1,10 +1,11 @@
 # Static linking of the programs' C and C++ runtimes.
 #
-# These programs run for well under a millisecond, and linked dynamically
-# they spend most of it in the dynamic loader, relocating the C++ runtime.
-# Linked statically they start almost as fast as a C program that makes one
-# write(2). The trade: each binary grows by about 1.6 MB, and a fix to the C
-# or C++ runtime reaches them only when they are rebuilt.
+# Linked dynamically, these programs spend most of their run in the dynamic
+# loader, relocating the C++ runtime; linked statically they start almost as
+# fast as a C program that makes one write(2) (the benchmark measures both).
+# The trade: a binary of about 1.6 MB on Linux (2.4 MB as a MinGW-w64 .exe)
+# in place of about 18 kB, and a fix to the C or C++ runtime reaches it only
+# when it is rebuilt.
 #
 # The default is on wherever the toolchain links a static C++ program with
 # -static (GCC and Clang with GNU-style drivers, MinGW included), and off for
