@@ -1,11 +1,11 @@
 # Static linking of the programs' C and C++ runtimes.
 #
-# Linked dynamically, these programs spend most of their run in the dynamic
-# loader, relocating the C++ runtime; linked statically they start almost as
-# fast as a C program that makes one write(2) (the benchmark measures both).
-# The trade: a binary of about 1.6 MB on Linux (2.4 MB as a MinGW-w64 .exe)
-# in place of about 18 kB, and a fix to the C or C++ runtime reaches it only
-# when it is rebuilt.
+# Linked dynamically, these programs execute about 19 times the instructions
+# they execute linked statically, the extra all start-up work; static, they
+# come within about 2.3 times a C program that makes one write(2) (the
+# benchmark measures both). The trade: on Linux a binary of about 1.6 MB in
+# place of about 18 kB (2.4 MB as a MinGW-w64 .exe), and a fix to the C or
+# C++ runtime reaches it only when it is rebuilt.
 #
 # The default is on wherever the toolchain links a static C++ program with
 # -static (GCC and Clang with GNU-style drivers, MinGW included), and off for
