@@ -1,9 +1,9 @@
 # Static linking of the programs' C and C++ runtimes.
 #
 # Linked dynamically, these programs execute about 19 times the instructions
-# they execute linked statically, the extra all start-up work; static, they
-# come within about 2.3 times a C program that makes one write(2) (the
-# benchmark measures both). The trade: on Linux a binary of about 1.6 MB in
+# they execute linked statically, the same code plus the loading and linking
+# of the shared runtimes; static, they come within about 2.3 times a C
+# program that makes one write(2) (the benchmark measures both). The trade: on Linux a binary of about 1.6 MB in
 # place of about 18 kB (2.4 MB as a MinGW-w64 .exe), and a fix to the C or
 # C++ runtime reaches it only when it is rebuilt.
 #
