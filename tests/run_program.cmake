@@ -2,6 +2,8 @@
 #
 #   cmake -D ACTUAL_OUTPUT=<file>
 #         [-D EXPECTED_OUTPUT=<file>]      standard output must match it byte for byte
+#         [-D ACCEPT=ON]                   instead, write standard output to EXPECTED_OUTPUT,
+#                                          once the exit status and standard error have passed
 #         [-D EXPECTED_STATUS=<status>]    exit code, or a signal name such as SIGPIPE (default 0)
 #         [-D EXPECTED_ERROR_LINE=<text>]  the one line standard error must hold (default: nothing)
 #         [-D REQUIRED_LOCALE=<name>]      skip, saying so, where that locale is not installed
@@ -9,7 +11,8 @@
 #         -P run_program.cmake -- <command> [<argument>...]
 #
 # Every failed check is reported, not just the first, and a differing output
-# is shown as a unified diff.
+# is shown as a unified diff. Accepting writes the output as the tests compare
+# it, so a reference written on Windows holds LF line ends as everywhere else.
 
 cmake_minimum_required(VERSION 3.22)
 
@@ -26,6 +29,9 @@ foreach(index RANGE ${last_argument})
 endforeach()
 if(NOT command OR NOT DEFINED ACTUAL_OUTPUT)
   message(FATAL_ERROR "usage: cmake -D ACTUAL_OUTPUT=<file> [...] -P run_program.cmake -- <command> [<argument>...]")
+endif()
+if(ACCEPT AND NOT DEFINED EXPECTED_OUTPUT)
+  message(FATAL_ERROR "ACCEPT needs EXPECTED_OUTPUT, the reference to write")
 endif()
 
 if(NOT DEFINED EXPECTED_STATUS)
@@ -65,8 +71,10 @@ execute_process(
   RESULT_VARIABLE actual_status
 )
 
+set(failed FALSE)
 if(NOT actual_status STREQUAL EXPECTED_STATUS)
   message(SEND_ERROR "exit status: expected ${EXPECTED_STATUS}, got ${actual_status}")
+  set(failed TRUE)
 endif()
 
 # Windows text mode writes each "\n" as CR LF. Only that pair is forgiven:
@@ -80,6 +88,18 @@ endmacro()
 take_crlf_as_lf(actual_error)
 if(NOT actual_error STREQUAL expected_error)
   message(SEND_ERROR "standard error: expected\n[${expected_error}]\ngot\n[${actual_error}]")
+  set(failed TRUE)
+endif()
+
+if(ACCEPT)
+  if(failed)
+    message(FATAL_ERROR "${EXPECTED_OUTPUT} is left as it was")
+  endif()
+  file(READ "${ACTUAL_OUTPUT}" actual_text)
+  take_crlf_as_lf(actual_text)
+  file(WRITE "${EXPECTED_OUTPUT}" "${actual_text}")
+  message(STATUS "Accepted the output as ${EXPECTED_OUTPUT}")
+  return()
 endif()
 
 if(DEFINED EXPECTED_OUTPUT)
