@@ -101,7 +101,11 @@ def runs_command(script, word):
     return any(re.search(pattern, line) for line in script.splitlines())
 
 
-def check_runnable(job_id, job):
+def check_runnable(workflow, job_id, job):
+    for level in (workflow, job):
+        unknown = set((level.get("defaults") or {}).get("run") or {}) - {"shell"}
+        if unknown:
+            raise Refused(f"defaults.run sets {', '.join(sorted(unknown))}, which this stand-in does not do")
     if runs_on_windows(job):
         raise Refused(f"job '{job_id}' runs on Windows; only its cmd steps can be checked here")
     for key in ("if", "continue-on-error", "container", "services", "strategy"):
@@ -137,7 +141,7 @@ def masked_failures(job, shell_default):
 
 def run_job(workflow_path, job_id, workspace, expected_failure_of):
     workflow, job = load_job(workflow_path, job_id)
-    check_runnable(job_id, job)
+    check_runnable(workflow, job_id, job)
     shell_default = default_shell(workflow, job)
     problems = masked_failures(job, shell_default)
     for problem in problems:
@@ -174,7 +178,7 @@ def run_job(workflow_path, job_id, workspace, expected_failure_of):
                 print(f"workflow.py: job '{job_id}' failed at step '{name}'", file=sys.stderr)
                 return 1
 
-    print(f"==== job '{job_id}', step by step:")
+    print(f"---- job '{job_id}', step by step:")
     for name, status, _ in results:
         print(f"  exit status {status}: {name}")
     if expected_failure_of is None:
