@@ -7,14 +7,17 @@
 #         [-D EXPECTED_STATUS=<status>]    exit code, or a signal name such as SIGPIPE (default 0)
 #         [-D EXPECTED_ERROR_LINE=<text>]  the one line standard error must hold (default: nothing)
 #         [-D REQUIRED_LOCALE=<name>]      skip, saying so, where that locale is not installed
-#         [-D CRLF_IS_LF=ON]               take CR LF as LF in both outputs (Windows text mode)
+#         [-D CRLF_IS_LF=ON]               take each CR LF pair as one LF (Windows text mode)
 #         -P run_program.cmake -- <command> [<argument>...]
 #
 # Every failed check is reported, not just the first, and a differing output
-# is shown as a unified diff. Accepting writes the output as the tests compare
-# it, so a reference written on Windows holds LF line ends as everywhere else.
+# is shown as a unified diff. Every byte counts, a CR like any other: with
+# CRLF_IS_LF exactly each CR LF pair counts as one LF, in the comparison and
+# in what accepting writes, so a reference written on Windows holds LF line
+# ends as everywhere else, and any other CR stays what it is.
 
 cmake_minimum_required(VERSION 3.22)
+include("${CMAKE_CURRENT_LIST_DIR}/bytes.cmake")
 
 # Everything after "--" is the command line to run.
 set(command "")
@@ -77,52 +80,89 @@ if(NOT actual_status STREQUAL EXPECTED_STATUS)
   set(failed TRUE)
 endif()
 
-# Windows text mode writes each "\n" as CR LF. Only that pair is forgiven:
-# a lone CR, or any other difference, still fails.
-macro(take_crlf_as_lf variable)
-  if(CRLF_IS_LF)
-    string(REPLACE "\r\n" "\n" ${variable} "${${variable}}")
-  endif()
-endmacro()
-
-take_crlf_as_lf(actual_error)
+# Windows text mode writes each "\n" as CR LF; standard error is text.
+if(CRLF_IS_LF)
+  string(REPLACE "\r\n" "\n" actual_error "${actual_error}")
+endif()
 if(NOT actual_error STREQUAL expected_error)
   message(SEND_ERROR "standard error: expected\n[${expected_error}]\ngot\n[${actual_error}]")
   set(failed TRUE)
+endif()
+
+read_bytes("${ACTUAL_OUTPUT}" actual_bytes)
+if(CRLF_IS_LF)
+  take_crlf_as_lf(actual_bytes)
 endif()
 
 if(ACCEPT)
   if(failed)
     message(FATAL_ERROR "${EXPECTED_OUTPUT} is left as it was")
   endif()
-  file(READ "${ACTUAL_OUTPUT}" actual_text)
-  take_crlf_as_lf(actual_text)
-  file(WRITE "${EXPECTED_OUTPUT}" "${actual_text}")
+  if(CRLF_IS_LF)
+    write_bytes("${actual_bytes}" "${ACTUAL_OUTPUT}.accepted" write_error)
+    if(write_error)
+      message(FATAL_ERROR "${write_error}; ${EXPECTED_OUTPUT} is left as it was")
+    endif()
+    file(COPY_FILE "${ACTUAL_OUTPUT}.accepted" "${EXPECTED_OUTPUT}")
+  else()
+    file(COPY_FILE "${ACTUAL_OUTPUT}" "${EXPECTED_OUTPUT}")
+  endif()
   message(STATUS "Accepted the output as ${EXPECTED_OUTPUT}")
   return()
 endif()
 
-if(DEFINED EXPECTED_OUTPUT)
-  set(compared_output "${ACTUAL_OUTPUT}")
-  if(CRLF_IS_LF)
-    file(READ "${ACTUAL_OUTPUT}" actual_text)
-    take_crlf_as_lf(actual_text)
-    set(compared_output "${ACTUAL_OUTPUT}.lf")
-    file(WRITE "${compared_output}" "${actual_text}")
-  endif()
-  execute_process(
-    COMMAND "${CMAKE_COMMAND}" -E compare_files "${EXPECTED_OUTPUT}" "${compared_output}"
-    RESULT_VARIABLE output_differs
-  )
-  if(output_differs)
-    find_program(DIFF_COMMAND diff)
-    if(DIFF_COMMAND)
-      execute_process(COMMAND "${DIFF_COMMAND}" -u "${EXPECTED_OUTPUT}" "${compared_output}")
-    else()
-      file(READ "${EXPECTED_OUTPUT}" expected_text)
-      file(READ "${compared_output}" actual_text)
-      message("expected:\n${expected_text}\nactual:\n${actual_text}")
-    endif()
-    message(SEND_ERROR "standard output differs from ${EXPECTED_OUTPUT}")
+if(NOT DEFINED EXPECTED_OUTPUT)
+  return()
+endif()
+if(NOT EXISTS "${EXPECTED_OUTPUT}")
+  message(FATAL_ERROR "the reference ${EXPECTED_OUTPUT} does not exist")
+endif()
+read_bytes("${EXPECTED_OUTPUT}" expected_bytes)
+if(actual_bytes STREQUAL expected_bytes)
+  return()
+endif()
+
+# The output as compared, for diff to read.
+set(compared_output "${ACTUAL_OUTPUT}")
+if(CRLF_IS_LF)
+  set(compared_output "${ACTUAL_OUTPUT}.lf")
+  write_bytes("${actual_bytes}" "${compared_output}" write_error)
+  if(write_error)
+    message("No diff: ${write_error}.")
+    set(compared_output "")
   endif()
 endif()
+find_program(DIFF_COMMAND diff)
+if(NOT compared_output STREQUAL "" AND DIFF_COMMAND)
+  execute_process(COMMAND "${DIFF_COMMAND}" -u "${EXPECTED_OUTPUT}" "${compared_output}")
+else()
+  bytes_to_text("${expected_bytes}" expected_text VISIBLE)
+  bytes_to_text("${actual_bytes}" actual_text VISIBLE)
+  message("expected (CR shown as \\r):\n${expected_text}\nactual:\n${actual_text}")
+endif()
+
+# A diff shows a line that differs only by a CR as two identical lines, and
+# a terminal does not show the CR at all; say what the difference is.
+string(REPLACE " 0d" "" expected_without_cr "${expected_bytes}")
+string(REPLACE " 0d" "" actual_without_cr "${actual_bytes}")
+if(expected_without_cr STREQUAL actual_without_cr)
+  string(REPLACE " 0a" ";" expected_lines "${expected_bytes}")
+  string(REPLACE " 0a" ";" actual_lines "${actual_bytes}")
+  # Both hold the same LFs, so their lines pair up.
+  set(number 0)
+  foreach(expected_line actual_line IN ZIP_LISTS expected_lines actual_lines)
+    math(EXPR number "${number} + 1")
+    if(NOT expected_line STREQUAL actual_line)
+      bytes_to_text("${expected_line}" expected_text VISIBLE)
+      bytes_to_text("${actual_line}" actual_text VISIBLE)
+      break()
+    endif()
+  endforeach()
+  message(
+    "The outputs differ only in carriage returns (CR, shown here as \\r). "
+    "The first line that differs, line ${number}:\n"
+    "  expected: \"${expected_text}\"\n"
+    "  actual:   \"${actual_text}\""
+  )
+endif()
+message(SEND_ERROR "standard output differs from ${EXPECTED_OUTPUT}")

@@ -1,0 +1,104 @@
+# Checks run_program.cmake itself on a command that prints given bytes.
+#
+#   cmake -D WORK_DIR=<dir> [-D CRLF_IS_LF=ON]
+#         -D PRINTS=<hex> | -D PRINTS_FILE=<file>   what the command prints
+#         -D REFERENCE=<hex> | -D REFERENCE_FILE=<file>
+#         -D VERDICT=PASS|FAIL|CR_ONLY              comparing with the reference:
+#                                                   passes, fails, or fails saying
+#                                                   that only CR bytes differ
+#         -D WRITES=<hex>|REFUSED                   what accepting writes, or that
+#                                                   it must fail and keep the reference
+#         -P check_run_program.cmake
+#
+# Once accepted, the output must pass against what was written.
+
+cmake_minimum_required(VERSION 3.22)
+include("${CMAKE_CURRENT_LIST_DIR}/bytes.cmake")
+
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}")
+
+# The fixtures are written through write_bytes, which reads back what it
+# wrote: a fixture is exactly its bytes or the check stops here.
+function(make_fixture name hex file)
+  if(DEFINED ${file})
+    file(COPY_FILE "${${file}}" "${WORK_DIR}/${name}")
+    return()
+  endif()
+  string(REGEX REPLACE "(..)" " \\1" bytes "${hex}")
+  write_bytes("${bytes}" "${WORK_DIR}/${name}" error)
+  if(error)
+    message(FATAL_ERROR "fixture ${name}: ${error}")
+  endif()
+endfunction()
+make_fixture(prints "${PRINTS}" PRINTS_FILE)
+make_fixture(reference "${REFERENCE}" REFERENCE_FILE)
+read_bytes("${WORK_DIR}/reference" reference_bytes)
+
+# run_harness(<result_variable> <output_variable> [-D ...]): runs
+# run_program.cmake against the reference; its output is stdout and stderr,
+# with each run of spaces and line breaks made one space.
+function(run_harness result_variable output_variable)
+  set(definitions ${ARGN})
+  if(CRLF_IS_LF)
+    list(APPEND definitions -D CRLF_IS_LF=ON)
+  endif()
+  execute_process(
+    COMMAND "${CMAKE_COMMAND}" -D "ACTUAL_OUTPUT=${WORK_DIR}/actual" -D "EXPECTED_OUTPUT=${WORK_DIR}/reference"
+    ${definitions} -P "${CMAKE_CURRENT_LIST_DIR}/run_program.cmake" -- "${CMAKE_COMMAND}" -E cat "${WORK_DIR}/prints"
+    OUTPUT_VARIABLE output
+    ERROR_VARIABLE output
+    RESULT_VARIABLE result
+  )
+  # CMake wraps a long message at spaces; match on one line.
+  string(REGEX REPLACE "[ \n]+" " " output "${output}")
+  set(${result_variable} "${result}" PARENT_SCOPE)
+  set(${output_variable} "${output}" PARENT_SCOPE)
+endfunction()
+
+set(cr_only_message "differ only in carriage returns")
+
+run_harness(result output)
+if(VERDICT STREQUAL "PASS")
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "comparing: expected a pass, got status ${result}:\n${output}")
+  endif()
+else()
+  if(result EQUAL 0 OR NOT output MATCHES "standard output differs")
+    message(FATAL_ERROR "comparing: expected a failed comparison, got status ${result}:\n${output}")
+  endif()
+  string(FIND "${output}" "${cr_only_message}" at)
+  if(VERDICT STREQUAL "CR_ONLY" AND at EQUAL -1)
+    message(FATAL_ERROR "comparing: the failure does not say \"${cr_only_message}\":\n${output}")
+  elseif(VERDICT STREQUAL "FAIL" AND NOT at EQUAL -1)
+    message(FATAL_ERROR "comparing: the outputs differ in more than CR bytes, yet:\n${output}")
+  endif()
+endif()
+message(STATUS "comparing: ${VERDICT}, as expected")
+
+run_harness(result output -D ACCEPT=ON)
+read_bytes("${WORK_DIR}/reference" written)
+if(WRITES STREQUAL "REFUSED")
+  if(result EQUAL 0 OR NOT output MATCHES "is left as it was")
+    message(FATAL_ERROR "accepting: expected a refusal, got status ${result}:\n${output}")
+  endif()
+  if(NOT written STREQUAL reference_bytes)
+    message(FATAL_ERROR "accepting: refused, but the reference changed from [${reference_bytes}] to [${written}]")
+  endif()
+  message(STATUS "accepting: refused, the reference kept")
+  return()
+endif()
+string(REGEX REPLACE "(..)" " \\1" expected_written "${WRITES}")
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "accepting: failed with status ${result}:\n${output}")
+endif()
+if(NOT written STREQUAL expected_written)
+  message(FATAL_ERROR "accepting: wrote [${written}], expected [${expected_written}]")
+endif()
+message(STATUS "accepting: wrote [${written}], as expected")
+
+run_harness(result output)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "comparing with what was accepted: status ${result}:\n${output}")
+endif()
+message(STATUS "comparing with what was accepted: PASS")
