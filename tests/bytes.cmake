@@ -6,10 +6,16 @@
 # string of byte codes, each after a space (" 78 0d 0a" is "x\r\n"): a
 # search for " 0d 0a" can only ever match a whole CR and a whole LF.
 
+# hex_to_bytes(<hex> <variable>): "780d0a" as " 78 0d 0a".
+function(hex_to_bytes hex variable)
+  string(REGEX REPLACE "(..)" " \\1" bytes "${hex}")
+  set(${variable} "${bytes}" PARENT_SCOPE)
+endfunction()
+
 # read_bytes(<file> <variable>): the bytes of <file>.
 function(read_bytes file variable)
   file(READ "${file}" hex HEX)
-  string(REGEX REPLACE "(..)" " \\1" bytes "${hex}")
+  hex_to_bytes("${hex}" bytes)
   set(${variable} "${bytes}" PARENT_SCOPE)
 endfunction()
 

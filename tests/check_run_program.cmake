@@ -18,14 +18,16 @@ include("${CMAKE_CURRENT_LIST_DIR}/bytes.cmake")
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 
-# The fixtures are written through write_bytes, which reads back what it
-# wrote: a fixture is exactly its bytes or the check stops here.
-function(make_fixture name hex file)
-  if(DEFINED ${file})
-    file(COPY_FILE "${${file}}" "${WORK_DIR}/${name}")
+# make_fixture(<name> <hex> <file_variable>): a copy of the file named in
+# <file_variable> where that is set, else the bytes <hex>, written through
+# write_bytes, which reads back what it wrote: a fixture is exactly its
+# bytes or the check stops here.
+function(make_fixture name hex file_variable)
+  if(DEFINED ${file_variable})
+    file(COPY_FILE "${${file_variable}}" "${WORK_DIR}/${name}")
     return()
   endif()
-  string(REGEX REPLACE "(..)" " \\1" bytes "${hex}")
+  hex_to_bytes("${hex}" bytes)
   write_bytes("${bytes}" "${WORK_DIR}/${name}" error)
   if(error)
     message(FATAL_ERROR "fixture ${name}: ${error}")
@@ -88,7 +90,7 @@ if(WRITES STREQUAL "REFUSED")
   message(STATUS "accepting: refused, the reference kept")
   return()
 endif()
-string(REGEX REPLACE "(..)" " \\1" expected_written "${WRITES}")
+hex_to_bytes("${WRITES}" expected_written)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "accepting: failed with status ${result}:\n${output}")
 endif()
