@@ -6,6 +6,18 @@
 # string of byte codes, each after a space (" 78 0d 0a" is "x\r\n"): a
 # search for " 0d 0a" can only ever match a whole CR and a whole LF.
 
+# Each byte but NUL (which no CMake string can hold) as a variable,
+# tours_byte_78 holding "x", for bytes_to_text to put in place.
+foreach(high IN ITEMS 0 1 2 3 4 5 6 7 8 9 a b c d e f)
+  foreach(low IN ITEMS 0 1 2 3 4 5 6 7 8 9 a b c d e f)
+    math(EXPR value "0x${high}${low}")
+    if(value GREATER 0)
+      string(ASCII ${value} character)
+      set(tours_byte_${high}${low} "${character}")
+    endif()
+  endforeach()
+endforeach()
+
 # hex_to_bytes(<hex> <variable>): "780d0a" as " 78 0d 0a".
 function(hex_to_bytes hex variable)
   string(REGEX REPLACE "(..)" " \\1" bytes "${hex}")
@@ -30,39 +42,63 @@ endfunction()
 # bytes_to_text(<bytes> <variable> [VISIBLE]): the text the bytes spell. No
 # CMake string can hold a NUL, so bytes holding one are an error. VISIBLE
 # shows a CR as \r, a NUL as \0 and a backslash as \\, for a message.
+#
+# Each code becomes a reference to its tours_byte_ variable, and one
+# string(CONFIGURE) puts them all in place at once: a loop over the bytes
+# would cost many times more for a long output.
 function(bytes_to_text bytes variable)
   cmake_parse_arguments(PARSE_ARGV 2 arg "VISIBLE" "" "")
-  set(visible ${arg_VISIBLE})
-  set(text "")
-  string(REPLACE " " ";" codes "${bytes}")
-  foreach(code IN LISTS codes)
-    if(code STREQUAL "")
-      continue()
-    elseif(visible AND code STREQUAL "0d")
-      string(APPEND text "\\r")
-    elseif(visible AND code STREQUAL "00")
-      string(APPEND text "\\0")
-    elseif(visible AND code STREQUAL "5c")
-      string(APPEND text "\\\\")
-    elseif(code STREQUAL "00")
-      message(FATAL_ERROR "bytes_to_text: a CMake string cannot hold a NUL byte")
-    else()
-      math(EXPR value "0x${code}")
-      string(ASCII ${value} character)
-      string(APPEND text "${character}")
-    endif()
-  endforeach()
+  if(arg_VISIBLE)
+    string(REPLACE " 5c" " 5c 5c" bytes "${bytes}")
+    string(REPLACE " 0d" " 5c 72" bytes "${bytes}")
+    string(REPLACE " 00" " 5c 30" bytes "${bytes}")
+  elseif(bytes MATCHES " 00")
+    message(FATAL_ERROR "bytes_to_text: a CMake string cannot hold a NUL byte")
+  endif()
+  string(REGEX REPLACE " (..)" "@tours_byte_\\1@" references "${bytes}")
+  string(CONFIGURE "${references}" text @ONLY)
   set(${variable} "${text}" PARENT_SCOPE)
 endfunction()
 
+# first_difference(<bytes> <other bytes> <variable>): the number, counted
+# from 1, of the first byte at which the two differ (one may be shorter).
+function(first_difference bytes other variable)
+  string(LENGTH "${bytes}" length)
+  string(LENGTH "${other}" other_length)
+  if(other_length LESS length)
+    set(length ${other_length})
+  endif()
+  # Halving the length of the prefix the two are known to share or not.
+  math(EXPR low "0")
+  math(EXPR high "${length} / 3")
+  while(low LESS high)
+    math(EXPR middle "(${low} + ${high} + 1) / 2")
+    math(EXPR characters "${middle} * 3")
+    string(SUBSTRING "${bytes}" 0 ${characters} prefix)
+    string(SUBSTRING "${other}" 0 ${characters} other_prefix)
+    if(prefix STREQUAL other_prefix)
+      set(low ${middle})
+    else()
+      math(EXPR high "${middle} - 1")
+    endif()
+  endwhile()
+  math(EXPR number "${low} + 1")
+  set(${variable} ${number} PARENT_SCOPE)
+endfunction()
+
 # write_bytes(<bytes> <file> <error_variable>): writes exactly <bytes> to
-# <file> and sets <error_variable> empty, or writes nothing there and sets
-# it to the cause.
+# <file> and sets <error_variable> empty, or leaves <file> as it was and
+# sets it to the cause. It writes <file>.new first, and renames or removes
+# it.
 #
-# file(WRITE) is exact only for text without an LF, so each line is written
-# on its own and the lines are joined, with an LF from file(CONFIGURE) in
-# between, by "cmake -E cat", which copies bytes unchanged. What arrives is
-# read back and compared before <file> is touched.
+# file(WRITE) is exact only for text without an LF: on Windows it writes
+# each LF as CR LF. file(CONFIGURE) with NEWLINE_STYLE writes its file as
+# it is, and ends each line of its template with the newline asked for,
+# the last line too. So the bytes up to the last LF are written as a
+# template of tours_byte_ references, one line long, which file(CONFIGURE)
+# puts in place and ends with that LF; the rest, which holds no LF, is
+# appended as text. What arrives is read back and compared before <file>
+# is touched.
 function(write_bytes bytes file error_variable)
   set(${error_variable} "" PARENT_SCOPE)
   if(bytes MATCHES " 00")
@@ -70,41 +106,35 @@ function(write_bytes bytes file error_variable)
     return()
   endif()
 
-  set(parts_dir "${file}.parts")
-  file(REMOVE_RECURSE "${parts_dir}")
-  file(CONFIGURE OUTPUT "${parts_dir}/lf" CONTENT "\n" NEWLINE_STYLE UNIX)
-  string(REPLACE " 0a" ";" lines "${bytes}")
-  set(parts "")
-  set(number 0)
-  foreach(line IN LISTS lines)
-    if(number GREATER 0)
-      list(APPEND parts lf)
-    endif()
-    if(NOT line STREQUAL "")
-      bytes_to_text("${line}" text)
-      file(WRITE "${parts_dir}/line${number}" "${text}")
-      list(APPEND parts "line${number}")
-    endif()
-    math(EXPR number "${number} + 1")
-  endforeach()
+  set(new "${file}.new")
+  string(FIND "${bytes}" " 0a" last_lf REVERSE)
+  if(last_lf EQUAL -1)
+    bytes_to_text("${bytes}" text)
+    file(WRITE "${new}" "${text}")
+  else()
+    string(SUBSTRING "${bytes}" 0 ${last_lf} head)
+    math(EXPR after_lf "${last_lf} + 3")
+    string(SUBSTRING "${bytes}" ${after_lf} -1 tail)
+    string(REGEX REPLACE " (..)" "@tours_byte_\\1@" references "${head}")
+    file(CONFIGURE OUTPUT "${new}" CONTENT "${references}\n" @ONLY NEWLINE_STYLE UNIX)
+    bytes_to_text("${tail}" text)
+    file(APPEND "${new}" "${text}")
+  endif()
 
-  set(joined "${parts_dir}/joined")
-  if(NOT parts STREQUAL "")
-    execute_process(
-      COMMAND "${CMAKE_COMMAND}" -E cat ${parts}
-      WORKING_DIRECTORY "${parts_dir}"
-      OUTPUT_FILE "${joined}"
-      RESULT_VARIABLE cat_status
-    )
-  else()
-    file(WRITE "${joined}" "")
-    set(cat_status 0)
+  read_bytes("${new}" written)
+  if(written STREQUAL bytes)
+    file(RENAME "${new}" "${file}")
+    return()
   endif()
-  read_bytes("${joined}" written)
-  if(NOT cat_status EQUAL 0 OR NOT written STREQUAL bytes)
-    set(${error_variable} "CMake could not write these bytes exactly" PARENT_SCOPE)
-  else()
-    file(COPY_FILE "${joined}" "${file}")
-  endif()
-  file(REMOVE_RECURSE "${parts_dir}")
+  file(REMOVE "${new}")
+  string(LENGTH "${bytes}" length)
+  string(LENGTH "${written}" written_length)
+  math(EXPR length "${length} / 3")
+  math(EXPR written_length "${written_length} / 3")
+  first_difference("${bytes}" "${written}" at)
+  set(
+    ${error_variable}
+    "CMake wrote ${written_length} bytes for these ${length}, which differ from byte ${at} on"
+    PARENT_SCOPE
+  )
 endfunction()

@@ -8,9 +8,13 @@
 #                                                   that only CR bytes differ
 #         -D WRITES=<hex>|REFUSED                   what accepting writes, or that
 #                                                   it must fail and keep the reference
+#         [-D TIMES=<n>]                            each of the three bytes n times over
+#         [-D RELATIVE_PATHS=ON]                    run it in WORK_DIR, every path relative
 #         -P check_run_program.cmake
 #
-# Once accepted, the output must pass against what was written.
+# Once accepted, the output must pass against what was written. After every
+# run, WORK_DIR must hold nothing but the command's output, the reference
+# and what the command prints.
 
 cmake_minimum_required(VERSION 3.22)
 include("${CMAKE_CURRENT_LIST_DIR}/bytes.cmake")
@@ -26,6 +30,9 @@ function(make_fixture name hex file_variable)
   if(DEFINED ${file_variable})
     file(COPY_FILE "${${file_variable}}" "${WORK_DIR}/${name}")
     return()
+  endif()
+  if(DEFINED TIMES)
+    string(REPEAT "${hex}" ${TIMES} hex)
   endif()
   hex_to_bytes("${hex}" bytes)
   write_bytes("${bytes}" "${WORK_DIR}/${name}" error)
@@ -45,13 +52,23 @@ function(run_harness result_variable output_variable)
   if(CRLF_IS_LF)
     list(APPEND definitions -D CRLF_IS_LF=ON)
   endif()
+  set(in "${WORK_DIR}/")
+  if(RELATIVE_PATHS)
+    set(in "")
+  endif()
   execute_process(
-    COMMAND "${CMAKE_COMMAND}" -D "ACTUAL_OUTPUT=${WORK_DIR}/actual" -D "EXPECTED_OUTPUT=${WORK_DIR}/reference"
-    ${definitions} -P "${CMAKE_CURRENT_LIST_DIR}/run_program.cmake" -- "${CMAKE_COMMAND}" -E cat "${WORK_DIR}/prints"
+    COMMAND "${CMAKE_COMMAND}" -D "ACTUAL_OUTPUT=${in}actual" -D "EXPECTED_OUTPUT=${in}reference"
+    ${definitions} -P "${CMAKE_CURRENT_LIST_DIR}/run_program.cmake" -- "${CMAKE_COMMAND}" -E cat "${in}prints"
+    WORKING_DIRECTORY "${WORK_DIR}"
     OUTPUT_VARIABLE output
     ERROR_VARIABLE output
     RESULT_VARIABLE result
   )
+  file(GLOB left RELATIVE "${WORK_DIR}" LIST_DIRECTORIES true "${WORK_DIR}/*")
+  list(SORT left)
+  if(NOT left STREQUAL "actual;prints;reference")
+    message(FATAL_ERROR "run_program.cmake left [${left}] in ${WORK_DIR}, not just [actual;prints;reference]:\n${output}")
+  endif()
   # CMake wraps a long message at spaces; match on one line.
   string(REGEX REPLACE "[ \n]+" " " output "${output}")
   set(${result_variable} "${result}" PARENT_SCOPE)
@@ -76,6 +93,10 @@ else()
     message(FATAL_ERROR "comparing: the outputs differ in more than CR bytes, yet:\n${output}")
   endif()
 endif()
+# Only an output that cannot be written back may go without its diff.
+if(output MATCHES "No diff:" AND NOT WRITES STREQUAL "REFUSED")
+  message(FATAL_ERROR "comparing: the output, as compared, could not be written for diff:\n${output}")
+endif()
 message(STATUS "comparing: ${VERDICT}, as expected")
 
 run_harness(result output -D ACCEPT=ON)
@@ -89,6 +110,9 @@ if(WRITES STREQUAL "REFUSED")
   endif()
   message(STATUS "accepting: refused, the reference kept")
   return()
+endif()
+if(DEFINED TIMES)
+  string(REPEAT "${WRITES}" ${TIMES} WRITES)
 endif()
 hex_to_bytes("${WRITES}" expected_written)
 if(NOT result EQUAL 0)

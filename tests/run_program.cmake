@@ -14,7 +14,11 @@
 # is shown as a unified diff. Every byte counts, a CR like any other: with
 # CRLF_IS_LF exactly each CR LF pair counts as one LF, in the comparison and
 # in what accepting writes, so a reference written on Windows holds LF line
-# ends as everywhere else, and any other CR stays what it is.
+# ends as everywhere else, and any other CR stays what it is. An output of
+# any length is handled so.
+#
+# Paths may be relative to the current folder. Whether it passes or fails,
+# a run leaves no file but ACTUAL_OUTPUT and the reference it accepts.
 
 cmake_minimum_required(VERSION 3.22)
 include("${CMAKE_CURRENT_LIST_DIR}/bytes.cmake")
@@ -99,11 +103,10 @@ if(ACCEPT)
     message(FATAL_ERROR "${EXPECTED_OUTPUT} is left as it was")
   endif()
   if(CRLF_IS_LF)
-    write_bytes("${actual_bytes}" "${ACTUAL_OUTPUT}.accepted" write_error)
+    write_bytes("${actual_bytes}" "${EXPECTED_OUTPUT}" write_error)
     if(write_error)
       message(FATAL_ERROR "${write_error}; ${EXPECTED_OUTPUT} is left as it was")
     endif()
-    file(COPY_FILE "${ACTUAL_OUTPUT}.accepted" "${EXPECTED_OUTPUT}")
   else()
     file(COPY_FILE "${ACTUAL_OUTPUT}" "${EXPECTED_OUTPUT}")
   endif()
@@ -122,47 +125,63 @@ if(actual_bytes STREQUAL expected_bytes)
   return()
 endif()
 
-# The output as compared, for diff to read.
-set(compared_output "${ACTUAL_OUTPUT}")
-if(CRLF_IS_LF)
-  set(compared_output "${ACTUAL_OUTPUT}.lf")
-  write_bytes("${actual_bytes}" "${compared_output}" write_error)
-  if(write_error)
-    message("No diff: ${write_error}.")
-    set(compared_output "")
+# diff reads the output as compared: with CRLF_IS_LF, a copy written for it
+# and removed again.
+set(compared_output "")
+find_program(DIFF_COMMAND diff)
+if(DIFF_COMMAND)
+  set(compared_output "${ACTUAL_OUTPUT}")
+  if(CRLF_IS_LF)
+    set(compared_output "${ACTUAL_OUTPUT}.lf")
+    write_bytes("${actual_bytes}" "${compared_output}" write_error)
+    if(write_error)
+      message("No diff: ${write_error}.")
+      set(compared_output "")
+    endif()
   endif()
 endif()
-find_program(DIFF_COMMAND diff)
-if(NOT compared_output STREQUAL "" AND DIFF_COMMAND)
+set(diff_shown FALSE)
+if(NOT compared_output STREQUAL "")
   execute_process(COMMAND "${DIFF_COMMAND}" -u "${EXPECTED_OUTPUT}" "${compared_output}")
-else()
-  bytes_to_text("${expected_bytes}" expected_text VISIBLE)
-  bytes_to_text("${actual_bytes}" actual_text VISIBLE)
-  message("expected (CR shown as \\r):\n${expected_text}\nactual:\n${actual_text}")
+  set(diff_shown TRUE)
+  if(CRLF_IS_LF)
+    file(REMOVE "${compared_output}")
+  endif()
 endif()
 
-# A diff shows a line that differs only by a CR as two identical lines, and
-# a terminal does not show the CR at all; say what the difference is.
+# The first line that differs, shown with its CRs: a diff shows a line that
+# differs only by a CR as two identical lines, and a terminal does not show
+# the CR at all. Where there is no diff, it is the whole message.
+string(REPLACE " 0a" ";" expected_lines "${expected_bytes}")
+string(REPLACE " 0a" ";" actual_lines "${actual_bytes}")
+set(number 0)
+foreach(expected_line actual_line IN ZIP_LISTS expected_lines actual_lines)
+  math(EXPR number "${number} + 1")
+  if(NOT DEFINED expected_line OR NOT DEFINED actual_line OR NOT expected_line STREQUAL actual_line)
+    # (A shorter list's variable is not defined past its end.)
+    foreach(side IN ITEMS expected actual)
+      if(DEFINED ${side}_line)
+        bytes_to_text("${${side}_line}" ${side}_text VISIBLE)
+        set(${side}_text "\"${${side}_text}\"")
+      else()
+        set(${side}_text "(none: the output ends before it)")
+      endif()
+    endforeach()
+    break()
+  endif()
+endforeach()
 string(REPLACE " 0d" "" expected_without_cr "${expected_bytes}")
 string(REPLACE " 0d" "" actual_without_cr "${actual_bytes}")
 if(expected_without_cr STREQUAL actual_without_cr)
-  string(REPLACE " 0a" ";" expected_lines "${expected_bytes}")
-  string(REPLACE " 0a" ";" actual_lines "${actual_bytes}")
-  # Both hold the same LFs, so their lines pair up.
-  set(number 0)
-  foreach(expected_line actual_line IN ZIP_LISTS expected_lines actual_lines)
-    math(EXPR number "${number} + 1")
-    if(NOT expected_line STREQUAL actual_line)
-      bytes_to_text("${expected_line}" expected_text VISIBLE)
-      bytes_to_text("${actual_line}" actual_text VISIBLE)
-      break()
-    endif()
-  endforeach()
+  set(what "The outputs differ only in carriage returns (CR, shown here as \\r). ")
+elseif(NOT diff_shown)
+  set(what "The outputs differ (CR shown here as \\r). ")
+endif()
+if(DEFINED what)
   message(
-    "The outputs differ only in carriage returns (CR, shown here as \\r). "
-    "The first line that differs, line ${number}:\n"
-    "  expected: \"${expected_text}\"\n"
-    "  actual:   \"${actual_text}\""
+    "${what}The first line that differs, line ${number}:\n"
+    "  expected: ${expected_text}\n"
+    "  actual:   ${actual_text}"
   )
 endif()
 message(SEND_ERROR "standard output differs from ${EXPECTED_OUTPUT}")
