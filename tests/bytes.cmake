@@ -134,7 +134,7 @@ function(write_bytes bytes file error_variable)
   first_difference("${bytes}" "${written}" at)
   set(
     ${error_variable}
-    "CMake wrote ${written_length} bytes for these ${length}, which differ from byte ${at} on"
+    "what CMake wrote (${written_length} bytes) differs from these ${length} bytes from byte ${at} on"
     PARENT_SCOPE
   )
 endfunction()
