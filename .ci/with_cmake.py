@@ -104,7 +104,9 @@ def main():
     if not tests:
         fail(f"{build_dir} has no test that runs a CMake script")
     failed = []
-    with ThreadPoolExecutor(max_workers=os.cpu_count() or 1) as pool:
+    # Under wine, a run spends most of its time waiting rather than
+    # computing, so many more run at once than there are cores.
+    with ThreadPoolExecutor(max_workers=8 * len(os.sched_getaffinity(0))) as pool:
         for name, result, seconds in pool.map(lambda test: run(test, cmake, drop), tests):
             if result.returncode == 0:
                 print(f"passed  {name} ({seconds:.1f} s)")

@@ -19,9 +19,30 @@ foreach(high IN ITEMS 0 1 2 3 4 5 6 7 8 9 a b c d e f)
 endforeach()
 
 # hex_to_bytes(<hex> <variable>): "780d0a" as " 78 0d 0a".
+#
+# A regular expression costs most per match, so eight bytes are taken to a
+# match, and then the last few one by one.
 function(hex_to_bytes hex variable)
-  string(REGEX REPLACE "(..)" " \\1" bytes "${hex}")
-  set(${variable} "${bytes}" PARENT_SCOPE)
+  string(REGEX REPLACE "(..)(..)(..)(..)(..)(..)(..)(..)" " \\1 \\2 \\3 \\4 \\5 \\6 \\7 \\8" bytes "${hex}")
+  string(LENGTH "${hex}" length)
+  math(EXPR spaced "${length} / 16 * 24")
+  string(SUBSTRING "${bytes}" ${spaced} -1 rest)
+  string(SUBSTRING "${bytes}" 0 ${spaced} bytes)
+  string(REGEX REPLACE "(..)" " \\1" rest "${rest}")
+  set(${variable} "${bytes}${rest}" PARENT_SCOPE)
+endfunction()
+
+# _byte_references(<bytes> <variable>): " 78 0d" as
+# "@tours_byte_78@@tours_byte_0d@", for string(CONFIGURE) and
+# file(CONFIGURE) to put each byte in place.
+function(_byte_references bytes variable)
+  set(references "")
+  if(NOT bytes STREQUAL "")
+    string(REPLACE " " "@@tours_byte_" references "${bytes}")
+    string(SUBSTRING "${references}" 1 -1 references)
+    string(APPEND references "@")
+  endif()
+  set(${variable} "${references}" PARENT_SCOPE)
 endfunction()
 
 # read_bytes(<file> <variable>): the bytes of <file>.
@@ -55,7 +76,7 @@ function(bytes_to_text bytes variable)
   elseif(bytes MATCHES " 00")
     message(FATAL_ERROR "bytes_to_text: a CMake string cannot hold a NUL byte")
   endif()
-  string(REGEX REPLACE " (..)" "@tours_byte_\\1@" references "${bytes}")
+  _byte_references("${bytes}" references)
   string(CONFIGURE "${references}" text @ONLY)
   set(${variable} "${text}" PARENT_SCOPE)
 endfunction()
@@ -115,7 +136,7 @@ function(write_bytes bytes file error_variable)
     string(SUBSTRING "${bytes}" 0 ${last_lf} head)
     math(EXPR after_lf "${last_lf} + 3")
     string(SUBSTRING "${bytes}" ${after_lf} -1 tail)
-    string(REGEX REPLACE " (..)" "@tours_byte_\\1@" references "${head}")
+    _byte_references("${head}" references)
     file(CONFIGURE OUTPUT "${new}" CONTENT "${references}\n" @ONLY NEWLINE_STYLE UNIX)
     bytes_to_text("${tail}" text)
     file(APPEND "${new}" "${text}")
