@@ -7,7 +7,8 @@
 # search for " 0d 0a" can only ever match a whole CR and a whole LF.
 
 # Each byte but NUL (which no CMake string can hold) as a variable,
-# tours_byte_78 holding "x", for bytes_to_text to put in place.
+# tours_byte_78 holding "x", for string(CONFIGURE) and file(CONFIGURE) to
+# put in place of a reference to it.
 foreach(high IN ITEMS 0 1 2 3 4 5 6 7 8 9 a b c d e f)
   foreach(low IN ITEMS 0 1 2 3 4 5 6 7 8 9 a b c d e f)
     math(EXPR value "0x${high}${low}")
@@ -89,8 +90,8 @@ function(first_difference bytes other variable)
   if(other_length LESS length)
     set(length ${other_length})
   endif()
-  # Halving the length of the prefix the two are known to share or not.
-  math(EXPR low "0")
+  # A binary search, in whole bytes, for the longest prefix the two share.
+  set(low 0)
   math(EXPR high "${length} / 3")
   while(low LESS high)
     math(EXPR middle "(${low} + ${high} + 1) / 2")
