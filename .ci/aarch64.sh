@@ -1,0 +1,16 @@
+# BUILDING.md's aarch64 block passes every test under qemu, and the programs print their text there.
+#
+# ARM is the other processor a learner's machine may have. No ARM hardware
+# is here, so the aarch64 block of BUILDING.md runs as it stands, with every
+# test under qemu-aarch64, and the programs must be AArch64 programs that
+# print the same bytes.
+. "${BASH_SOURCE[0]%/*}/lib.sh"
+
+documented_block aarch64
+run_tests "$work/aarch64.log" bash -e "$work/aarch64-block.sh"
+for program in seqtour gentour; do
+  grep -q 'Machine:.*AArch64' <(readelf -h "build/aarch64/$program") || die "build/aarch64/$program is not an AArch64 program"
+  env QEMU_LD_PREFIX=/usr/aarch64-linux-gnu qemu-aarch64 "build/aarch64/$program" >"$work/$program.aarch64.out"
+  same_output "$work/$program.aarch64.out" "tests/$program.expected" "$program under qemu-aarch64"
+  echo "$program, an AArch64 program, prints its reference text under qemu"
+done

@@ -1,0 +1,68 @@
+# The runner lists the stages, refuses an unknown one, and runs one alone as HACKING.md shows.
+#
+# A contributor who changes one thing runs only the stages that check it,
+# with HACKING.md's commands. This runs them as they stand: the list must
+# name every stage file; an unknown name must fail before any set-up,
+# listing the stages; and a nested run of the format stage, in a git
+# checkout of its own, must pass and say that it was not a full run, and,
+# on a copy with one file badly formatted, fail and name that stage. The
+# nested runs keep their temporary folders inside this run's. HACKING.md's
+# table of the stages must say what each stage's file says it proves.
+. "${BASH_SOURCE[0]%/*}/lib.sh"
+
+list_command='bash .ci/run --list'
+one_stage_command='bash .ci/run format'
+export TMPDIR=$work/nested-tmp
+mkdir "$TMPDIR"
+
+section "the list of stages"
+documented HACKING.md "$list_command"
+bash -c "$list_command" | tee "$work/stages.list"
+for file in .ci/*.sh; do
+  name=$(basename "$file" .sh)
+  [ "$name" = lib ] && continue
+  purpose=$(sed -n '1s/^# //p' "$file")
+  grep -qxF "$(printf '%-21s %s' "$name" "$purpose")" "$work/stages.list" \
+    || die "the list of stages does not name $name with its purpose"
+  # HACKING.md's table of the stages says the same, and names the file.
+  grep -qxF "| \`$name\` | $purpose | \`.ci/$name.sh\` |" HACKING.md \
+    || die "HACKING.md's table of the stages has no row for $name, with its purpose as $file says it"
+done
+
+section "an unknown stage"
+if bash .ci/run no-such-stage >"$work/unknown.log" 2>&1; then
+  die "the runner ran, given a stage that does not exist"
+fi
+cat "$work/unknown.log"
+grep -q "no-such-stage" "$work/unknown.log" && grep -qx '  format' "$work/unknown.log" \
+  || die "the runner's refusal of an unknown stage does not name it and list the stages"
+[ -z "$(ls -A "$TMPDIR")" ] || die "the runner made a temporary folder before it refused an unknown stage"
+
+# git_copy DIR: a copy of the tracked files that is a git checkout, as the
+# runner needs.
+git_copy() {
+  copy_tracked "$1"
+  git -C "$1" init -q
+  git -C "$1" add -A
+}
+
+section "one stage alone, as HACKING.md shows"
+git_copy "$work/nested"
+documented HACKING.md "$one_stage_command"
+(cd "$work/nested" && bash -c "$one_stage_command") 2>&1 | tee "$work/nested.log"
+tail -n 1 "$work/nested.log" | grep -q '^==== not a full run: stage format passed; .* the check that every documented command ran were left out' \
+  || die "a run of one stage does not end by saying that it was not a full run, and what it left out"
+
+section "one stage alone, failing"
+git_copy "$work/nested-broken"
+sed -i 's/^int main/int  main/' "$work/nested-broken/seqtour/main.cpp"
+grep -q '^int  main' "$work/nested-broken/seqtour/main.cpp" || die "the formatting control's edit no longer applies to seqtour/main.cpp"
+git -C "$work/nested-broken" add -A
+if (cd "$work/nested-broken" && bash -c "$one_stage_command") >"$work/nested-broken.log" 2>&1; then
+  die "a run of the format stage passed on a badly formatted file"
+fi
+tail -n 5 "$work/nested-broken.log"
+grep -q '^CI failed in stage format: ' "$work/nested-broken.log" \
+  || die "a failing run of one stage does not name the stage"
+[ -z "$(ls -A "$TMPDIR")" ] || die "the nested runs left a temporary folder behind: $(ls "$TMPDIR")"
+echo "the runner lists the stages, refuses an unknown one, runs one alone and names it when it fails"

@@ -1,0 +1,25 @@
+# g++ 12 and clang++ 14 and 19, at C++11 to C++23: no warning, and every test passes.
+#
+# The programs are C++11 and must stay warning-free under the strict set
+# (-Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow
+# -Wold-style-cast) at every level a learner's compiler may default to. g++
+# 12 and clang++ 14, Debian 12's own, build at C++11, 14, 17, 20 and 23;
+# clang++ 19, the newest compiler here (with g++ 12's libstdc++), at the
+# lowest and the highest; each with the warnings as errors. One level per
+# compiler is linked dynamically: there, and only there, a program that took
+# up the user's locale through iostreams would show it.
+. "${BASH_SOURCE[0]%/*}/lib.sh"
+
+for build in g++:11,14,17,20,23:17 clang++:11,14,17,20,23:17 clang++-19:11,23:23; do
+  IFS=: read -r compiler standards dynamic <<<"$build"
+  for standard in ${standards//,/ }; do
+    static=ON
+    [ "$standard" = "$dynamic" ] && static=OFF
+    section "$compiler, C++$standard, static runtime $static"
+    matrix_build "$compiler" "$standard" "$static"
+    # The harness's own tests run CMake scripts, which no compiler or
+    # language level touches; every other ctest run in CI runs them.
+    run_tests "$work/matrix.log" ctest --test-dir "$work/matrix-$compiler-$standard" --output-on-failure \
+      --no-tests=error -E '^run_program\.'
+  done
+done

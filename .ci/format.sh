@@ -1,0 +1,9 @@
+# Every C and C++ source that git tracks is formatted as .clang-format says.
+#
+# Code that learners read and copy keeps one style, and a change that
+# breaks it fails here rather than in review.
+. "${BASH_SOURCE[0]%/*}/lib.sh"
+
+mapfile -t sources < <(grep -E '\.(c|cpp|hpp)$' "$work/tracked")
+clang-format --dry-run -Werror "${sources[@]}"
+echo "clang-format: ${#sources[@]} files, every one formatted"

@@ -1,0 +1,30 @@
+# The README's commands, exactly as written and in either order, print the reference text.
+#
+# A learner's first contact with the project is the README's run and test
+# commands, then its way of listing the tests and running one. Each runs as
+# it stands in README.md (a changed command fails here until this stage is
+# changed too), the run and test commands in both orders on one tree, and
+# the programs' output is compared with tests/*.expected. A plain configure
+# must be a Release build without the tests, as the README says.
+. "${BASH_SOURCE[0]%/*}/lib.sh"
+
+one_test_command="ctest --test-dir build -R '^gentour\\.output\$' --output-on-failure"
+list_command='ctest --test-dir build -N'
+
+run_readme_command
+grep -q '^BUILD_TESTING:BOOL=OFF$' build/CMakeCache.txt || die "a plain configure built the tests"
+grep -q '^CMAKE_BUILD_TYPE:STRING=Release$' build/CMakeCache.txt \
+  || die "a configure without a build type did not make a Release build"
+echo "a plain configure makes a Release build without the tests"
+documented README.md "$test_command"
+run_tests "$work/readme-test.log" bash -c "$test_command"
+documented README.md "$one_test_command"
+bash -c "$one_test_command" | tee "$work/one-test.log"
+grep -qx '100% tests passed, 0 tests failed out of 1' "$work/one-test.log" \
+  || die "the README's one-test command did not run exactly one passing test"
+documented README.md "$list_command"
+bash -c "$list_command" >"$work/list.log"
+grep -qx 'Total Tests: [1-9][0-9]*' "$work/list.log" || die "the README's list command lists no test"
+# ... and the run command again, now on the tree the test command made.
+run_readme_command
+echo "the README's commands work, in either order, and the programs print the reference text"

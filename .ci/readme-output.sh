@@ -1,0 +1,9 @@
+# The README's output blocks are the reference files, byte for byte.
+#
+# The README shows what each program prints, and a learner compares it with
+# what they see; the output tests hold the programs to tests/*.expected.
+# This holds the README to the same files, so that the three agree, and a
+# mismatch names the block to edit.
+. "${BASH_SOURCE[0]%/*}/lib.sh"
+
+readme_blocks_match .
