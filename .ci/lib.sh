@@ -192,6 +192,21 @@ windows_cmake() {
   "$src/cmake/run-under-wine" "$windows_cmake_dir/bin/cmake.exe" "$@"
 }
 
+# keep_wineserver_up: keeps the wine prefix's server running until
+# stop_wineserver, as a desktop keeps Windows up, rather than started again
+# for each of many short runs. A server that an earlier program left running
+# for its last few seconds makes "wineserver -p" fail, so it is stopped
+# first.
+keep_wineserver_up() {
+  wineserver -k 2>/dev/null || true
+  wineserver -w
+  wineserver -p
+}
+stop_wineserver() {
+  wineserver -k
+  wineserver -w
+}
+
 # matrix_build COMPILER STANDARD STATIC: gives $work/matrix-COMPILER-STANDARD,
 # a build with the tests, the strict warning set as errors, and the runtime
 # linked statically or not (ON or OFF), configured and built where it is not

@@ -12,7 +12,7 @@ preset_build mingw
 learner_copy
 preset_build mingw "$learner"
 windows_cmake --version >/dev/null
-wineserver -p
+keep_wineserver_up
 # accept_with_windows_cmake DIR SUFFIX: accepts each Windows program's
 # output in DIR, as accept-output does, into $work/PROGRAM.SUFFIX.
 accept_with_windows_cmake() {
@@ -35,6 +35,5 @@ for program in seqtour gentour; do
     die "in the learner's copy, the Windows CMake accepted other bytes for $program.exe than Linux did"
   }
 done
-wineserver -k
-wineserver -w
+stop_wineserver
 echo "the Windows CMake accepts the references byte for byte, and in the learner's copy what Linux accepted, CRs kept"

@@ -5,14 +5,12 @@
 # program beside it. That CMake runs here every test the mingw build
 # registers as a CMake script (.ci/with_cmake.py: the harness table and the
 # output tests, on the Windows programs), and a test against a stale
-# reference must fail and name the line that differs, without a diff. wine's
-# server is kept up meanwhile, as a desktop keeps Windows up, rather than
-# started again for each of many short runs.
+# reference must fail and name the line that differs, without a diff.
 . "${BASH_SOURCE[0]%/*}/lib.sh"
 
 preset_build mingw
 windows_cmake --version >/dev/null
-wineserver -p
+keep_wineserver_up
 /usr/bin/python3 .ci/with_cmake.py build/mingw --drop "$PWD/cmake/run-under-wine" \
   -- cmake/run-under-wine "$windows_cmake_dir/bin/cmake.exe" | tee "$work/windows-cmake.log"
 grep -q '^passed  run_program\.crlf_is_lf\.long ' "$work/windows-cmake.log" \
@@ -32,5 +30,4 @@ if grep -q '^@@' "$work/stale.log"; then
   die "the Windows CMake found a diff program under wine, so the failure without one went unseen"
 fi
 echo "with a stale reference, the Windows CMake's test fails and names the line that differs"
-wineserver -k
-wineserver -w
+stop_wineserver
