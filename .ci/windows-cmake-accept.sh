@@ -11,7 +11,7 @@
 preset_build mingw
 learner_copy
 preset_build mingw "$learner"
-windows_cmake --version >/dev/null
+windows_cmake_fetched
 keep_wineserver_up
 # accept_with_windows_cmake DIR SUFFIX: accepts each Windows program's
 # output in DIR, as accept-output does, into $work/PROGRAM.SUFFIX.

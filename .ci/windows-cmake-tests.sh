@@ -9,7 +9,7 @@
 . "${BASH_SOURCE[0]%/*}/lib.sh"
 
 preset_build mingw
-windows_cmake --version >/dev/null
+windows_cmake_fetched
 keep_wineserver_up
 /usr/bin/python3 .ci/with_cmake.py build/mingw --drop "$PWD/cmake/run-under-wine" \
   -- cmake/run-under-wine "$windows_cmake_dir/bin/cmake.exe" | tee "$work/windows-cmake.log"
