@@ -6,4 +6,4 @@
 # mismatch names the block to edit.
 . "${BASH_SOURCE[0]%/*}/lib.sh"
 
-readme_blocks_match .
+readme_blocks_match . || die "README.md shows other output than tests/*.expected: the block to edit is named above"
