@@ -33,7 +33,7 @@ section "an unknown stage"
 if bash .ci/run no-such-stage >"$work/unknown.log" 2>&1; then
   die "the runner ran, given a stage that does not exist"
 fi
-cat "$work/unknown.log"
+sed 's/^/  | /' "$work/unknown.log"
 grep -q "no-such-stage" "$work/unknown.log" && grep -qx '  format' "$work/unknown.log" \
   || die "the runner's refusal of an unknown stage does not name it and list the stages"
 [ -z "$(ls -A "$TMPDIR")" ] || die "the runner made a temporary folder before it refused an unknown stage"
@@ -49,7 +49,13 @@ git_copy() {
 section "one stage alone, as HACKING.md shows"
 git_copy "$work/nested"
 documented HACKING.md "$one_stage_command"
-(cd "$work/nested" && bash -c "$one_stage_command") 2>&1 | tee "$work/nested.log"
+# What a nested run prints is shown indented, so that its lines are not
+# taken for this run's.
+(cd "$work/nested" && bash -c "$one_stage_command") >"$work/nested.log" 2>&1 || {
+  sed 's/^/  | /' "$work/nested.log"
+  die "a run of the format stage failed"
+}
+sed 's/^/  | /' "$work/nested.log"
 tail -n 1 "$work/nested.log" | grep -q '^==== not a full run: stage format passed; .* the check that every documented command ran were left out' \
   || die "a run of one stage does not end by saying that it was not a full run, and what it left out"
 
@@ -61,7 +67,7 @@ git -C "$work/nested-broken" add -A
 if (cd "$work/nested-broken" && bash -c "$one_stage_command") >"$work/nested-broken.log" 2>&1; then
   die "a run of the format stage passed on a badly formatted file"
 fi
-tail -n 5 "$work/nested-broken.log"
+tail -n 5 "$work/nested-broken.log" | sed 's/^/  | /'
 grep -q '^CI failed in stage format: ' "$work/nested-broken.log" \
   || die "a failing run of one stage does not name the stage"
 [ -z "$(ls -A "$TMPDIR")" ] || die "the nested runs left a temporary folder behind: $(ls "$TMPDIR")"
