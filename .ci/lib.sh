@@ -48,7 +48,7 @@ oldest_googletest=googletest-1.11.0.tar.xz
 # ---- Copies and checks ----
 
 # copy_tracked DIR: a new folder DIR holding the files git tracks, as CI's
-# copy holds them: what a fresh clone would hold when the run started.
+# copy holds them: as they were in the checkout when the run started.
 copy_tracked() {
   mkdir "$1"
   (cd "$src" && tr '\n' '\0' <"$work/tracked" | tar --null -T - -cf -) | tar -xf - -C "$1"
