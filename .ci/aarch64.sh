@@ -7,10 +7,10 @@
 . "${BASH_SOURCE[0]%/*}/lib.sh"
 
 documented_block aarch64
-run_tests "$work/aarch64.log" bash -e "$work/aarch64-block.sh"
+run_tests "$own/aarch64.log" bash -eo pipefail "$block"
 for program in seqtour gentour; do
   grep -q 'Machine:.*AArch64' <(readelf -h "build/aarch64/$program") || die "build/aarch64/$program is not an AArch64 program"
-  env QEMU_LD_PREFIX=/usr/aarch64-linux-gnu qemu-aarch64 "build/aarch64/$program" >"$work/$program.aarch64.out"
-  same_output "$work/$program.aarch64.out" "tests/$program.expected" "$program under qemu-aarch64"
+  env QEMU_LD_PREFIX=/usr/aarch64-linux-gnu qemu-aarch64 "build/aarch64/$program" >"$own/$program.aarch64.out"
+  same_output "$own/$program.aarch64.out" "tests/$program.expected" "$program under qemu-aarch64"
   echo "$program, an AArch64 program, prints its reference text under qemu"
 done

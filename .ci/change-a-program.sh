@@ -16,37 +16,37 @@
 copy_tracked "$learner"
 change_a_label "$learner"
 cd "$learner"
-if bash -c "$test_command" >"$work/changed.log" 2>&1; then
+if bash -c "$test_command" >"$own/changed.log" 2>&1; then
   die "the README's test command passed after gentour's output changed"
 fi
-grep -qxF -- "-$old_line" "$work/changed.log" && grep -qxF -- "+$new_line" "$work/changed.log" || {
-  tail -n 40 "$work/changed.log" >&2
+grep -qxF -- "-$old_line" "$own/changed.log" && grep -qxF -- "+$new_line" "$own/changed.log" || {
+  tail -n 40 "$own/changed.log" >&2
   die "the failing output test shows no diff of the changed line"
 }
 echo "the README's test command fails, showing the changed line:"
-grep -E '^(---|\+\+\+|[-+]Your sum)|tests failed|\(Failed\)' "$work/changed.log"
+grep -E '^(---|\+\+\+|[-+]Your sum)|tests failed|\(Failed\)' "$own/changed.log"
 documented README.md "$accept_command"
 bash -c "$accept_command"
 grep -qxF -- "$new_line" tests/gentour.expected || die "accept-output did not write gentour's new output to tests/gentour.expected"
 cmp -s tests/seqtour.expected "$src/tests/seqtour.expected" \
   || die "accept-output changed tests/seqtour.expected, though seqtour's output did not change"
-run_tests "$work/accepted.log" bash -c "$test_command"
+run_tests "$own/accepted.log" bash -c "$test_command"
 echo "accept-output made gentour's new output its reference, and every test passes"
 # A program that fails (here, with its standard output closed) must leave
 # its reference as it was.
-echo unchanged >"$work/kept.expected"
-if cmake -D ACTUAL_OUTPUT="$work/kept.out" -D EXPECTED_OUTPUT="$work/kept.expected" -D ACCEPT=ON \
-  -P tests/run_program.cmake -- build/tests/broken_stdout closed build/gentour >"$work/kept.log" 2>&1; then
+echo unchanged >"$own/kept.expected"
+if cmake -D ACTUAL_OUTPUT="$own/kept.out" -D EXPECTED_OUTPUT="$own/kept.expected" -D ACCEPT=ON \
+  -P tests/run_program.cmake -- build/tests/broken_stdout closed build/gentour >"$own/kept.log" 2>&1; then
   die "accepting the output of a program that failed did not fail"
 fi
-[ "$(cat "$work/kept.expected")" = unchanged ] || die "accepting the output of a program that failed rewrote the reference"
+[ "$(cat "$own/kept.expected")" = unchanged ] || die "accepting the output of a program that failed rewrote the reference"
 echo "accepting the output of a failing program fails and leaves the reference as it was:"
-cat "$work/kept.log"
-if readme_blocks_match . 2>"$work/readme-check.log"; then
+cat "$own/kept.log"
+if readme_blocks_match . 2>"$own/readme-check.log"; then
   die "the README check passed while README.md still shows gentour's old output"
 fi
-cat "$work/readme-check.log"
-grep -qF "block under '### \`gentour\`' in README.md" "$work/readme-check.log" \
+cat "$own/readme-check.log"
+grep -qF "block under '### \`gentour\`' in README.md" "$own/readme-check.log" \
   || die "the README check's message does not name the block and the file to edit"
 sed -i "s/^$old_line\$/$new_line/" README.md
 readme_blocks_match .
@@ -58,26 +58,27 @@ echo "the README check failed, naming gentour's block, until that block was upda
 # differs, and accepting must keep every byte.
 sed -i 's/newLine = "\\n\\n";/newLine = "\\r\\n\\r\\n";/' gentour/main.cpp
 grep -qF 'newLine = "\r\n\r\n";' gentour/main.cpp || die "the CR change no longer applies to gentour/main.cpp"
-if bash -c "$test_command" >"$work/changed-cr.log" 2>&1; then
+if bash -c "$test_command" >"$own/changed-cr.log" 2>&1; then
   die "the README's test command passed after gentour's output gained a CR"
 fi
 grep -qF 'The outputs differ only in carriage returns (CR, shown here as \r). The first line that differs, line 1:' \
-  "$work/changed-cr.log" \
-  && grep -qxF '  actual:   "Working with Templates(Generic Data Structures)\r"' "$work/changed-cr.log" || {
-  tail -n 40 "$work/changed-cr.log" >&2
+  "$own/changed-cr.log" \
+  && grep -qxF '  actual:   "Working with Templates(Generic Data Structures)\r"' "$own/changed-cr.log" || {
+  tail -n 40 "$own/changed-cr.log" >&2
   die "the failing output test does not say that only a CR differs, and where"
 }
 echo "the README's test command fails, saying that only a CR differs, and where:"
-grep -m 1 -A 2 'The outputs differ only in carriage returns' "$work/changed-cr.log"
+grep -m 1 -A 2 'The outputs differ only in carriage returns' "$own/changed-cr.log"
 bash -c "$accept_command"
-./build/gentour >"$work/gentour.cr.out"
-cmp -s tests/gentour.expected "$work/gentour.cr.out" || {
-  diff -u "$work/gentour.cr.out" tests/gentour.expected | cat -A | head -n 20 >&2 || true
+./build/gentour >"$own/gentour.cr.out"
+cmp -s tests/gentour.expected "$own/gentour.cr.out" || {
+  diff -u "$own/gentour.cr.out" tests/gentour.expected | cat -A | head -n 20 >&2 || true
   die "accept-output wrote other bytes to tests/gentour.expected than gentour prints"
 }
-run_tests "$work/accepted-cr.log" bash -c "$test_command"
+run_tests "$own/accepted-cr.log" bash -c "$test_command"
 echo "accept-output wrote exactly the bytes gentour prints, its CRs included, and every test passes"
+mkdir -p "$accepted_on_linux"
 for program in seqtour gentour; do
-  cp "tests/$program.expected" "$work/$program.linux-accepted"
+  cp "tests/$program.expected" "$accepted_on_linux/$program.expected"
 done
 made learner

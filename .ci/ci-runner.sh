@@ -12,17 +12,17 @@
 
 list_command='bash .ci/run --list'
 one_stage_command='bash .ci/run format'
-export TMPDIR=$work/nested-tmp
+export TMPDIR=$own/nested-tmp
 mkdir "$TMPDIR"
 
 section "the list of stages"
 documented HACKING.md "$list_command"
-bash -c "$list_command" | tee "$work/stages.list"
+bash -c "$list_command" | tee "$own/stages.list"
 for file in .ci/*.sh; do
   name=$(basename "$file" .sh)
   [ "$name" = lib ] && continue
   purpose=$(sed -n '1s/^# //p' "$file")
-  grep -qxF "$(printf '%-21s %s' "$name" "$purpose")" "$work/stages.list" \
+  grep -qxF "$(printf '%-21s %s' "$name" "$purpose")" "$own/stages.list" \
     || die "the list of stages does not name $name with its purpose"
   # HACKING.md's table of the stages says the same, and names the file.
   grep -qxF "| \`$name\` | $purpose | \`.ci/$name.sh\` |" HACKING.md \
@@ -30,45 +30,37 @@ for file in .ci/*.sh; do
 done
 
 section "an unknown stage"
-if bash .ci/run no-such-stage >"$work/unknown.log" 2>&1; then
+if bash .ci/run no-such-stage >"$own/unknown.log" 2>&1; then
   die "the runner ran, given a stage that does not exist"
 fi
-sed 's/^/  | /' "$work/unknown.log"
-grep -q "no-such-stage" "$work/unknown.log" && grep -qx '  format' "$work/unknown.log" \
+sed 's/^/  | /' "$own/unknown.log"
+grep -q "no-such-stage" "$own/unknown.log" && grep -qx '  format' "$own/unknown.log" \
   || die "the runner's refusal of an unknown stage does not name it and list the stages"
 [ -z "$(ls -A "$TMPDIR")" ] || die "the runner made a temporary folder before it refused an unknown stage"
 
-# git_copy DIR: a copy of the tracked files that is a git checkout, as the
-# runner needs.
-git_copy() {
-  copy_tracked "$1"
-  git -C "$1" init -q
-  git -C "$1" add -A
-}
-
 section "one stage alone, as HACKING.md shows"
-git_copy "$work/nested"
+git_copy "$own/nested"
 documented HACKING.md "$one_stage_command"
 # What a nested run prints is shown indented, so that its lines are not
 # taken for this run's.
-(cd "$work/nested" && bash -c "$one_stage_command") >"$work/nested.log" 2>&1 || {
-  sed 's/^/  | /' "$work/nested.log"
+(cd "$own/nested" && bash -c "$one_stage_command") >"$own/nested.log" 2>&1 || {
+  sed 's/^/  | /' "$own/nested.log"
   die "a run of the format stage failed"
 }
-sed 's/^/  | /' "$work/nested.log"
-tail -n 1 "$work/nested.log" | grep -q '^==== not a full run: stage format passed; .* the check that every documented command ran were left out' \
+sed 's/^/  | /' "$own/nested.log"
+tail -n 1 "$own/nested.log" | grep -q '^==== not a full run: stage format passed; .* the check that every documented command ran were left out' \
   || die "a run of one stage does not end by saying that it was not a full run, and what it left out"
 
 section "one stage alone, failing"
-git_copy "$work/nested-broken"
-sed -i 's/^int main/int  main/' "$work/nested-broken/seqtour/main.cpp"
-grep -q '^int  main' "$work/nested-broken/seqtour/main.cpp" || die "the formatting control's edit no longer applies to seqtour/main.cpp"
-git -C "$work/nested-broken" add -A
-if (cd "$work/nested-broken" && bash -c "$one_stage_command") >"$work/nested-broken.log" 2>&1; then
+git_copy "$own/nested-broken"
+sed -i 's/^int main/int  main/' "$own/nested-broken/seqtour/main.cpp"
+grep -q '^int  main' "$own/nested-broken/seqtour/main.cpp" || die "the formatting control's edit no longer applies to seqtour/main.cpp"
+git -C "$own/nested-broken" add -A
+if (cd "$own/nested-broken" && bash -c "$one_stage_command") >"$own/nested-broken.log" 2>&1; then
   die "a run of the format stage passed on a badly formatted file"
 fi
-tail -n 5 "$work/nested-broken.log" | sed 's/^/  | /'
-grep -q '^CI failed in stage format: ' "$work/nested-broken.log" \
+tail -n 5 "$own/nested-broken.log" | sed 's/^/  | /'
+grep -q '^CI failed in stage format: ' "$own/nested-broken.log" \
   || die "a failing run of one stage does not name the stage"
 [ -z "$(ls -A "$TMPDIR")" ] || die "the nested runs left a temporary folder behind: $(ls "$TMPDIR")"
 echo "the runner lists the stages, refuses an unknown one, runs one alone and names it when it fails"

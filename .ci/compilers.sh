@@ -19,7 +19,7 @@ for build in g++:11,14,17,20,23:17 clang++:11,14,17,20,23:17 clang++-19:11,23:23
     matrix_build "$compiler" "$standard" "$static"
     # The harness's own tests run CMake scripts, which no compiler or
     # language level touches; every other ctest run in CI runs them.
-    run_tests "$work/matrix.log" ctest --test-dir "$work/matrix-$compiler-$standard" --output-on-failure \
+    run_tests "$own/matrix.log" ctest --test-dir "$work/matrix-$compiler-$standard" --output-on-failure \
       --no-tests=error -E '^run_program\.'
   done
 done

@@ -9,21 +9,21 @@
 
 section "libc++: the documented libcxx block"
 documented_block libcxx
-run_tests "$work/libcxx.log" bash -e "$work/libcxx-block.sh"
+run_tests "$own/libcxx.log" bash -eo pipefail "$block"
 section "libc++: linked dynamically, at C++20"
-cmake --preset libcxx -B "$work/libcxx-20" -DCMAKE_CXX_STANDARD=20 -DTOURS_STATIC_RUNTIME=OFF >/dev/null
-cmake --build "$work/libcxx-20"
-run_tests "$work/libcxx-20.log" ctest --test-dir "$work/libcxx-20" --output-on-failure --no-tests=error
+cmake --preset libcxx -B "$own/libcxx-20" -DCMAKE_CXX_STANDARD=20 -DTOURS_STATIC_RUNTIME=OFF >/dev/null
+cmake --build "$own/libcxx-20"
+run_tests "$own/libcxx-20.log" ctest --test-dir "$own/libcxx-20" --output-on-failure --no-tests=error
 # The dynamic build loads libc++, and the static one holds its std::__1
 # code, which the README's build, linked statically with libstdc++, does not.
-grep -q 'libc++\.so' <(ldd "$work/libcxx-20/gentour") || die "the dynamic libc++ build does not load libc++"
+grep -q 'libc++\.so' <(ldd "$own/libcxx-20/gentour") || die "the dynamic libc++ build does not load libc++"
 readme_build
 # (nm writes to files: grep -q would stop reading early, and under pipefail
 # nm's broken pipe would fail the check.)
-nm -C build/libcxx/gentour >"$work/libcxx.symbols"
-nm -C build/gentour >"$work/libstdcxx.symbols"
-grep -q 'std::__1::' "$work/libcxx.symbols" || die "the static libc++ build holds no libc++ code"
-if grep -q 'std::__1::' "$work/libstdcxx.symbols"; then
+nm -C build/libcxx/gentour >"$own/libcxx.symbols"
+nm -C "$readme_tree/build/gentour" >"$own/libstdcxx.symbols"
+grep -q 'std::__1::' "$own/libcxx.symbols" || die "the static libc++ build holds no libc++ code"
+if grep -q 'std::__1::' "$own/libstdcxx.symbols"; then
   die "the libstdc++ build holds std::__1 code too, so that check tells the libraries apart no more"
 fi
 echo "the dynamic build loads libc++, and the static one holds libc++'s code"

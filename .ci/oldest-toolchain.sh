@@ -16,8 +16,7 @@ if [ -n "$CI_OLDEST_SKIPPED" ]; then
   echo "CI: skipped, because $CI_OLDEST_SKIPPED"
   exit 0
 fi
-oldest=$work/oldest
-mkdir "$oldest"
+oldest=$own
 # unpack_checked FILE SHA256: unpacks FILE of the shared toolchains into
 # $oldest, once its SHA-256 is the one given.
 unpack_checked() {
@@ -41,7 +40,7 @@ cmake -S "$oldest/googletest-1.11.0" -B "$oldest/googletest-build" -G Ninja -DCM
 echo "GoogleTest 1.11.0 built with g++ 11 and installed into $oldest/googletest"
 cd "$oldest/tree"
 run_readme_command
-run_tests "$work/oldest-test.log" bash -c "$test_command"
+run_tests "$own/oldest-test.log" bash -c "$test_command"
 grep -qx 'CMAKE_CXX_COMPILER:FILEPATH=/usr/bin/g++-11' build/CMakeCache.txt || die "the README's commands did not build with g++ 11"
 # found_oldest_googletest DIR: fails unless the build tree DIR found
 # GoogleTest 1.11.0 in its prefix, not Debian's.
@@ -63,6 +62,6 @@ for standard in 11 23; do
   cmake --build "$oldest/dev-$standard"
   # The harness's own tests are CMake scripts, which the README's test
   # command has just run with this CMake.
-  run_tests "$work/oldest-dev.log" ctest --test-dir "$oldest/dev-$standard" --output-on-failure --no-tests=error \
+  run_tests "$own/oldest-dev.log" ctest --test-dir "$oldest/dev-$standard" --output-on-failure --no-tests=error \
     -E '^run_program\.'
 done

@@ -8,7 +8,7 @@
 section "preset dev"
 dev_command='cmake --preset dev && cmake --build --preset dev && ctest --preset dev'
 documented HACKING.md "$dev_command"
-run_tests "$work/preset.log" bash -c "$dev_command"
+run_tests "$own/preset.log" bash -c "$dev_command"
 section "preset asan"
 preset_build asan
-run_tests "$work/preset.log" ctest --preset asan
+run_tests "$own/preset.log" ctest --preset asan

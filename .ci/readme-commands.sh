@@ -17,14 +17,14 @@ grep -q '^CMAKE_BUILD_TYPE:STRING=Release$' build/CMakeCache.txt \
   || die "a configure without a build type did not make a Release build"
 echo "a plain configure makes a Release build without the tests"
 documented README.md "$test_command"
-run_tests "$work/readme-test.log" bash -c "$test_command"
+run_tests "$own/readme-test.log" bash -c "$test_command"
 documented README.md "$one_test_command"
-bash -c "$one_test_command" | tee "$work/one-test.log"
-grep -qx '100% tests passed, 0 tests failed out of 1' "$work/one-test.log" \
+bash -c "$one_test_command" | tee "$own/one-test.log"
+grep -qx '100% tests passed, 0 tests failed out of 1' "$own/one-test.log" \
   || die "the README's one-test command did not run exactly one passing test"
 documented README.md "$list_command"
-bash -c "$list_command" >"$work/list.log"
-grep -qx 'Total Tests: [1-9][0-9]*' "$work/list.log" || die "the README's list command lists no test"
+bash -c "$list_command" >"$own/list.log"
+grep -qx 'Total Tests: [1-9][0-9]*' "$own/list.log" || die "the README's list command lists no test"
 # ... and the run command again, now on the tree the test command made.
 run_readme_command
 echo "the README's commands work, in either order, and the programs print the reference text"

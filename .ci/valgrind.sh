@@ -8,7 +8,7 @@
 preset_build dev
 for program in seqtour gentour; do
   valgrind --quiet --error-exitcode=1 --leak-check=full --show-leak-kinds=all \
-    --errors-for-leak-kinds=all "build/dev/$program" >"$work/$program.out"
-  same_output "$work/$program.out" "tests/$program.expected" "$program under valgrind"
+    --errors-for-leak-kinds=all "build/dev/$program" >"$own/$program.out"
+  same_output "$own/$program.out" "tests/$program.expected" "$program under valgrind"
   echo "$program: no memory error, no leak, output as expected"
 done

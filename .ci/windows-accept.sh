@@ -17,12 +17,12 @@ done
 cmake --preset mingw >/dev/null
 cmake --build --preset mingw --target accept-output
 for program in seqtour gentour; do
-  cmp -s "tests/$program.expected" "$work/$program.linux-accepted" || {
-    diff -u "$work/$program.linux-accepted" "tests/$program.expected" | head -n 20 | cat -A >&2 || true
+  cmp -s "tests/$program.expected" "$accepted_on_linux/$program.expected" || {
+    diff -u "$accepted_on_linux/$program.expected" "tests/$program.expected" | head -n 20 | cat -A >&2 || true
     die "accept-output under wine wrote another tests/$program.expected than on Linux"
   }
 done
 echo "under wine, accept-output writes the references byte for byte as on Linux, gentour's CRs kept"
 cmake --build --preset mingw
-run_tests "$work/mingw-learner.log" ctest --preset mingw
+run_tests "$own/mingw-learner.log" ctest --preset mingw
 echo "and every test of the mingw build passes on them"

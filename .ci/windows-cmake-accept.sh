@@ -14,24 +14,24 @@ preset_build mingw "$learner"
 windows_cmake_fetched
 keep_wineserver_up
 # accept_with_windows_cmake DIR SUFFIX: accepts each Windows program's
-# output in DIR, as accept-output does, into $work/PROGRAM.SUFFIX.
+# output in DIR, as accept-output does, into $own/PROGRAM.SUFFIX.
 accept_with_windows_cmake() {
   local program
   for program in seqtour gentour; do
-    echo stale >"$work/$program.$2"
-    windows_cmake -D ACTUAL_OUTPUT="$work/$program.$2.out" -D EXPECTED_OUTPUT="$work/$program.$2" -D ACCEPT=ON \
+    echo stale >"$own/$program.$2"
+    windows_cmake -D ACTUAL_OUTPUT="$own/$program.$2.out" -D EXPECTED_OUTPUT="$own/$program.$2" -D ACCEPT=ON \
       -D CRLF_IS_LF=ON -P "$1/tests/run_program.cmake" -- "$1/build/mingw/$program.exe"
   done
 }
 accept_with_windows_cmake . windows-accepted
 for program in seqtour gentour; do
-  cmp -s "$work/$program.windows-accepted" "tests/$program.expected" \
+  cmp -s "$own/$program.windows-accepted" "tests/$program.expected" \
     || die "the Windows CMake accepted other bytes for $program.exe than tests/$program.expected"
 done
 accept_with_windows_cmake "$learner" windows-learner
 for program in seqtour gentour; do
-  cmp -s "$work/$program.windows-learner" "$work/$program.linux-accepted" || {
-    diff -u "$work/$program.linux-accepted" "$work/$program.windows-learner" | head -n 20 | cat -A >&2 || true
+  cmp -s "$own/$program.windows-learner" "$accepted_on_linux/$program.expected" || {
+    diff -u "$accepted_on_linux/$program.expected" "$own/$program.windows-learner" | head -n 20 | cat -A >&2 || true
     die "in the learner's copy, the Windows CMake accepted other bytes for $program.exe than Linux did"
   }
 done

@@ -12,21 +12,21 @@ preset_build mingw
 windows_cmake_fetched
 keep_wineserver_up
 /usr/bin/python3 .ci/with_cmake.py build/mingw --drop "$PWD/cmake/run-under-wine" \
-  -- cmake/run-under-wine "$windows_cmake_dir/bin/cmake.exe" | tee "$work/windows-cmake.log"
-grep -q '^passed  run_program\.crlf_is_lf\.long ' "$work/windows-cmake.log" \
+  -- cmake/run-under-wine "$windows_cmake_dir/bin/cmake.exe" | tee "$own/windows-cmake.log"
+grep -q '^passed  run_program\.crlf_is_lf\.long ' "$own/windows-cmake.log" \
   || die "the Windows CMake did not run the harness table's long case"
 # A stale reference fails, and where there is no diff (a Windows desktop
 # has none), names the line that differs.
-sed 's/the two Integers is/the two integers is/' tests/gentour.expected >"$work/stale.expected"
-stale_line=$(grep -n 'the two integers is' "$work/stale.expected" | cut -d: -f1)
-if windows_cmake -D ACTUAL_OUTPUT="$work/stale.out" -D EXPECTED_OUTPUT="$work/stale.expected" -D CRLF_IS_LF=ON \
-  -P tests/run_program.cmake -- build/mingw/gentour.exe >"$work/stale.log" 2>&1; then
+sed 's/the two Integers is/the two integers is/' tests/gentour.expected >"$own/stale.expected"
+stale_line=$(grep -n 'the two integers is' "$own/stale.expected" | cut -d: -f1)
+if windows_cmake -D ACTUAL_OUTPUT="$own/stale.out" -D EXPECTED_OUTPUT="$own/stale.expected" -D CRLF_IS_LF=ON \
+  -P tests/run_program.cmake -- build/mingw/gentour.exe >"$own/stale.log" 2>&1; then
   die "the Windows CMake passed gentour.exe against a stale reference"
 fi
-cat "$work/stale.log"
-grep -qF "The outputs differ (CR shown here as \r). The first line that differs, line $stale_line:" "$work/stale.log" \
-  && grep -qxF "  actual:   \"$old_line\"" "$work/stale.log" || die "the Windows CMake's failure does not name the line that differs"
-if grep -q '^@@' "$work/stale.log"; then
+cat "$own/stale.log"
+grep -qF "The outputs differ (CR shown here as \r). The first line that differs, line $stale_line:" "$own/stale.log" \
+  && grep -qxF "  actual:   \"$old_line\"" "$own/stale.log" || die "the Windows CMake's failure does not name the line that differs"
+if grep -q '^@@' "$own/stale.log"; then
   die "the Windows CMake found a diff program under wine, so the failure without one went unseen"
 fi
 echo "with a stale reference, the Windows CMake's test fails and names the line that differs"

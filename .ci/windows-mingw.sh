@@ -11,17 +11,17 @@ section "Windows: the documented mingw block, in a new wine prefix"
 documented_block mingw
 [ ! -e "$WINEPREFIX" ] || die "the wine prefix $WINEPREFIX exists before the documented block"
 started=$SECONDS
-run_tests "$work/mingw.log" bash -e "$work/mingw-block.sh"
+run_tests "$own/mingw.log" bash -eo pipefail "$block"
 echo "the documented mingw block passed in $((SECONDS - started)) s, starting without a wine prefix"
 # Windows text mode: the reference text with each LF written as CR LF.
 for program in seqtour gentour; do
-  cmake/run-under-wine "build/mingw/$program.exe" </dev/null >"$work/$program.windows.out"
-  sed 's/$/\r/' "tests/$program.expected" >"$work/$program.crlf"
-  same_output "$work/$program.windows.out" "$work/$program.crlf" "$program.exe"
+  cmake/run-under-wine "build/mingw/$program.exe" </dev/null >"$own/$program.windows.out"
+  sed 's/$/\r/' "tests/$program.expected" >"$own/$program.crlf"
+  same_output "$own/$program.windows.out" "$own/$program.crlf" "$program.exe"
   echo "$program.exe prints its reference text with CR LF line ends"
 done
 
 section "Windows: C++11"
-cmake --preset mingw -B "$work/mingw-11" -DCMAKE_CXX_STANDARD=11 >/dev/null
-cmake --build "$work/mingw-11"
-run_tests "$work/mingw-11.log" ctest --test-dir "$work/mingw-11" --output-on-failure --no-tests=error
+cmake --preset mingw -B "$own/mingw-11" -DCMAKE_CXX_STANDARD=11 >/dev/null
+cmake --build "$own/mingw-11"
+run_tests "$own/mingw-11.log" ctest --test-dir "$own/mingw-11" --output-on-failure --no-tests=error

@@ -17,7 +17,7 @@ randomization_off() { (( 16#$1 & no_randomization )); }
 # A stand-in wine records its personality and arguments, and prints and
 # exits as a program would; a stand-in setarch refuses, as setarch does
 # where seccomp forbids personality(2).
-stand_ins=$work/wine-stand-ins
+stand_ins=$own/wine-stand-ins
 mkdir -p "$stand_ins/wine" "$stand_ins/refusing"
 cat >"$stand_ins/wine/wine" <<'STAND_IN'
 #!/bin/sh
@@ -34,32 +34,32 @@ chmod +x "$stand_ins"/*/*
 # wine_starts_on_stand_ins DIR: runs run-under-wine with the stand-ins of
 # DIR first on the PATH, fails unless the program's status, standard output
 # and standard error come through unchanged, and writes the personality of
-# each wine start, wineboot's and the program's, to $work/starts.
+# each wine start, wineboot's and the program's, to $own/starts.
 wine_starts_on_stand_ins() {
   local status=0
-  rm -f "$work/starts"
-  PATH=$stand_ins/$1:$PATH STARTS=$work/starts cmake/run-under-wine prog.exe "two words" \
-    >"$work/stand-in.out" 2>"$work/stand-in.err" || status=$?
-  [ "$status" = 3 ] && [ "$(cat "$work/stand-in.out")" = "out: prog.exe two words" ] \
-    && [ "$(cat "$work/stand-in.err")" = "err: prog.exe two words" ] || {
-    cat "$work/stand-in.err" >&2
+  rm -f "$own/starts"
+  PATH=$stand_ins/$1:$PATH STARTS=$own/starts cmake/run-under-wine prog.exe "two words" \
+    >"$own/stand-in.out" 2>"$own/stand-in.err" || status=$?
+  [ "$status" = 3 ] && [ "$(cat "$own/stand-in.out")" = "out: prog.exe two words" ] \
+    && [ "$(cat "$own/stand-in.err")" = "err: prog.exe two words" ] || {
+    cat "$own/stand-in.err" >&2
     die "with the stand-ins of $1, run-under-wine changed the program's status ($status), output or error output"
   }
-  [ "$(cut -d' ' -f2- "$work/starts" | tr '\n' '|')" = "wineboot|prog.exe two words|" ] \
-    || die "with the stand-ins of $1, run-under-wine did not start wineboot and then the program: $(cat "$work/starts")"
+  [ "$(cut -d' ' -f2- "$own/starts" | tr '\n' '|')" = "wineboot|prog.exe two words|" ] \
+    || die "with the stand-ins of $1, run-under-wine did not start wineboot and then the program: $(cat "$own/starts")"
 }
-if setarch "$(uname -m)" -R true 2>"$work/setarch.err"; then
+if setarch "$(uname -m)" -R true 2>"$own/setarch.err"; then
   wine_starts_on_stand_ins wine
   while read -r personality command; do
     randomization_off "$personality" || die "run-under-wine starts '$command' with address randomization on"
-  done <"$work/starts"
+  done <"$own/starts"
   echo "run-under-wine starts wineboot and the program with address randomization off"
   # Real wine: a cmd.exe that starts another and waits on its standard
   # input, so that both can be looked at while they run.
-  mkfifo "$work/hold"
-  cmake/run-under-wine cmd.exe /c "cmd.exe /c set /p held=" <"$work/hold" >/dev/null 2>&1 &
+  mkfifo "$own/hold"
+  cmake/run-under-wine cmd.exe /c "cmd.exe /c set /p held=" <"$own/hold" >/dev/null 2>&1 &
   held=$!
-  exec {hold}>"$work/hold"
+  exec {hold}>"$own/hold"
   # held_cmds: the two cmd.exe, of this run's wine prefix only, since
   # another run of CI on the machine may hold two of its own.
   held_cmds() {
@@ -85,10 +85,10 @@ if setarch "$(uname -m)" -R true 2>"$work/setarch.err"; then
   wait "$held" || die "cmd.exe under wine failed when its standard input ended"
   echo "under run-under-wine, a Windows program and the one it starts run with address randomization off"
 else
-  echo "CI: this system refuses setarch -R ($(cat "$work/setarch.err")): only the fallback is checked"
+  echo "CI: this system refuses setarch -R ($(cat "$own/setarch.err")): only the fallback is checked"
 fi
 wine_starts_on_stand_ins refusing
 while read -r personality command; do
   ! randomization_off "$personality" || die "with setarch refused, '$command' still started with address randomization off"
-done <"$work/starts"
+done <"$own/starts"
 echo "where setarch is refused, run-under-wine runs wine as before, saying nothing more"

@@ -5,12 +5,12 @@
 # left with CMake's generic message.
 . "${BASH_SOURCE[0]%/*}/lib.sh"
 
-cmake -S . -B "$work/no-gtest" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON >/dev/null
-cmake --build "$work/no-gtest" >/dev/null
+cmake -S . -B "$own/no-gtest" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON >/dev/null
+cmake --build "$own/no-gtest" >/dev/null
 echo "the programs build where GoogleTest cannot be found"
-if cmake -S . -B "$work/no-gtest-tests" -DBUILD_TESTING=ON -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
-  >"$work/no-gtest.log" 2>&1; then
+if cmake -S . -B "$own/no-gtest-tests" -DBUILD_TESTING=ON -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
+  >"$own/no-gtest.log" 2>&1; then
   die "asking for tests without GoogleTest did not stop the configure"
 fi
-grep -q 'libgtest-dev' "$work/no-gtest.log" || die "the missing-GoogleTest error does not name libgtest-dev"
+grep -q 'libgtest-dev' "$own/no-gtest.log" || die "the missing-GoogleTest error does not name libgtest-dev"
 echo "asking for tests without GoogleTest stops, naming libgtest-dev"

@@ -13,8 +13,7 @@
 # must be refused. In a full run this stage runs in the background.
 . "${BASH_SOURCE[0]%/*}/lib.sh"
 
-mac=$work/mac
-mkdir "$mac"
+mac=$own
 # run_macos_job WORKSPACE [--expect-failure-of WORD]: the job's steps on the
 # stand-ins, in WORKSPACE.
 run_macos_job() {
@@ -51,16 +50,16 @@ run_macos_job "$mac/broken-cmake" --expect-failure-of cmake
 
 # The control of the rule that an && list stands only on a step's last
 # line: a copy with one on an earlier line must fail before any step runs.
-sed 's|^\( *\)\./build/seqtour >actual$|\1./build/seqtour >actual \&\& true|' .github/workflows/ci.yml >"$work/masked.yml"
-if cmp -s .github/workflows/ci.yml "$work/masked.yml"; then
+sed 's|^\( *\)\./build/seqtour >actual$|\1./build/seqtour >actual \&\& true|' .github/workflows/ci.yml >"$own/masked.yml"
+if cmp -s .github/workflows/ci.yml "$own/masked.yml"; then
   die "the control's edit no longer applies to the macOS job"
 fi
-if /usr/bin/python3 .ci/workflow.py run "$work/masked.yml" macos "$work/no-workspace" 2>"$work/masked.log"; then
+if /usr/bin/python3 .ci/workflow.py run "$own/masked.yml" macos "$own/no-workspace" 2>"$own/masked.log"; then
   die "workflow.py runs a macOS step whose && list is followed by another line"
 fi
-cat "$work/masked.log"
+cat "$own/masked.log"
 # (The workspace does not exist, so only the refusal's own message shows
 # that it was the && rule, and not the missing folder, that stopped it.)
-grep -q "a failure in this && list would not stop the step" "$work/masked.log" \
+grep -q "a failure in this && list would not stop the step" "$own/masked.log" \
   || die "workflow.py failed on the && control, but not for its && list"
 echo "and a step with an && list before its last line is refused"

@@ -6,13 +6,13 @@
 # schema; the control, a copy with one key misspelt, must fail.
 . "${BASH_SOURCE[0]%/*}/lib.sh"
 
-npm install --prefix "$work/npm" --no-audit --no-fund --silent \
+npm install --prefix "$own/npm" --no-audit --no-fund --silent \
   @action-validator/cli@0.6.0 @action-validator/core@0.6.0 || die "npm could not install the workflow validator"
-validator=$work/npm/node_modules/.bin/action-validator
+validator=$own/npm/node_modules/.bin/action-validator
 "$validator" .github/workflows/ci.yml || die ".github/workflows/ci.yml does not pass the workflow schema"
 # The control: the same file with one key misspelt must fail.
-sed 's/runs-on:/runs-onn:/' .github/workflows/ci.yml >"$work/broken.yml"
-if "$validator" "$work/broken.yml" >/dev/null 2>&1; then
+sed 's/runs-on:/runs-onn:/' .github/workflows/ci.yml >"$own/broken.yml"
+if "$validator" "$own/broken.yml" >/dev/null 2>&1; then
   die "the workflow validator accepts a workflow with a misspelt key"
 fi
 for runner in ubuntu-latest macos-latest windows-latest; do

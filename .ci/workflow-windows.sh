@@ -8,10 +8,10 @@
 . "${BASH_SOURCE[0]%/*}/lib.sh"
 
 /usr/bin/python3 .ci/workflow.py check-cmd .github/workflows/ci.yml windows
-sed '0,/ || exit \/b 1$/s///' .github/workflows/ci.yml >"$work/unguarded.yml"
-if /usr/bin/python3 .ci/workflow.py check-cmd "$work/unguarded.yml" windows 2>"$work/unguarded.log"; then
+sed '0,/ || exit \/b 1$/s///' .github/workflows/ci.yml >"$own/unguarded.yml"
+if /usr/bin/python3 .ci/workflow.py check-cmd "$own/unguarded.yml" windows 2>"$own/unguarded.log"; then
   die "the cmd check passes a step with a line whose failure would not stop it"
 fi
-grep -q "a failure here would not stop the step" "$work/unguarded.log" \
-  || die "the cmd check failed on its control, but not for the unguarded line: $(cat "$work/unguarded.log")"
+grep -q "a failure here would not stop the step" "$own/unguarded.log" \
+  || die "the cmd check failed on its control, but not for the unguarded line: $(cat "$own/unguarded.log")"
 echo "and a cmd line without '|| exit /b 1' fails the check"
