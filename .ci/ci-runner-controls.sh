@@ -18,7 +18,8 @@
 #   Ctrl-C's SIGINT to its process group, a stage failing in the
 #   foreground) while stand-ins in both lanes run ctest -j over tests that
 #   sleep, no process of it is left and its temporary folder is empty.
-# In a full run this stage runs in the background.
+# It runs in the foreground, where a runner that lost the background lane's
+# failures would still see its own.
 . "${BASH_SOURCE[0]%/*}/lib.sh"
 
 export TMPDIR=$own/tmp
