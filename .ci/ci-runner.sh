@@ -1,7 +1,8 @@
-# The runner lists the stages, refuses an unknown one, and runs one alone as HACKING.md shows.
+# The runner prints its usage, lists the stages, refuses an unknown one, and runs one alone as HACKING.md shows.
 #
 # A contributor who changes one thing runs only the stages that check it,
-# with HACKING.md's commands. This runs them as they stand: the list must
+# with HACKING.md's commands. This runs them as they stand: --help (and -h)
+# must print the runner's header and exit 0; the list must
 # name every stage file; an unknown name must fail before any set-up,
 # listing the stages; and a nested run of the format stage, in a git
 # checkout of its own, must pass and say that it was not a full run, and,
@@ -14,6 +15,17 @@ list_command='bash .ci/run --list'
 one_stage_command='bash .ci/run format'
 export TMPDIR=$own/nested-tmp
 mkdir "$TMPDIR"
+
+section "the usage"
+help_command='bash .ci/run --help'
+documented HACKING.md "$help_command"
+bash -c "$help_command" >"$own/help.txt"
+bash .ci/run -h | cmp -s - "$own/help.txt" || die "bash .ci/run -h prints other text than --help"
+sed -n '2,/^set /{/^set /d; s/^# \{0,1\}//; p}' .ci/run | cmp -s - "$own/help.txt" \
+  || die "bash .ci/run --help does not print the runner's header"
+grep -qF 'bash .ci/run --list ' "$own/help.txt" || die "the runner's usage does not show --list"
+head -n 3 "$own/help.txt"
+[ -z "$(ls -A "$TMPDIR")" ] || die "the runner made a temporary folder to print its usage"
 
 section "the list of stages"
 documented HACKING.md "$list_command"
