@@ -2,15 +2,17 @@
 #
 # The README tells a learner to edit a program, see the output test fail,
 # accept the new output and update the README's block. This walks that path
-# in a copy of its own, with one of gentour's labels changed: the test
-# command fails with a diff of that line, accept-output rewrites only
-# gentour's reference, every test passes, and the README check fails,
-# naming gentour's block, until that block is updated. Accepting the output
-# of a program that fails must leave its reference as it was. Then a second
-# change puts a CR before each of gentour's LFs, which a diff does not show:
-# the failure must say that only CRs differ and where, and accepting must
-# keep every byte. The copy it leaves is lib.sh's learner's copy, whose output
-# the Windows stages accept again under wine.
+# in a copy of its own, with one of gentour's labels made longer: the test
+# command fails with a diff of that line, opening with what failed and
+# ending with the command that accepts it; accept-output rewrites only
+# gentour's reference, saying so with both sizes; every test passes; and
+# the README check fails, naming gentour's block and then the size stated
+# above it, until each is updated. Accepting the output of a program that
+# fails must leave its reference as it was, and its test must not offer
+# to. Then a second change puts a CR before each of gentour's LFs, which a
+# diff does not show: the failure must say that only CRs differ and where,
+# and accepting must keep every byte. The copy it leaves is lib.sh's
+# learner's copy, whose output the Windows stages accept again under wine.
 . "${BASH_SOURCE[0]%/*}/lib.sh"
 
 copy_tracked "$learner"
@@ -25,13 +27,37 @@ grep -qxF -- "-$old_line" "$own/changed.log" && grep -qxF -- "+$new_line" "$own/
 }
 echo "the README's test command fails, showing the changed line:"
 grep -E '^(---|\+\+\+|[-+]Your sum)|tests failed|\(Failed\)' "$own/changed.log"
+# It opens with what failed, naming both files, and ends with the next
+# step: the command that accepts the output, for this tree, and the README.
+grep -qxF 'The standard output differs from its reference.' "$own/changed.log" \
+  && grep -qxF "  reference: $learner/tests/gentour.expected" "$own/changed.log" \
+  && grep -qxF "  output:    $learner/build/tests/gentour.output.out" "$own/changed.log" || {
+  tail -n 40 "$own/changed.log" >&2
+  die "the failing output test does not open by saying that the output differs from its reference, naming both files"
+}
+tr -s '\n ' '  ' <"$own/changed.log" >"$own/changed.flat"
+grep -qF "cmake --build $learner/build --target accept-output" "$own/changed.flat" \
+  && grep -qF "(this rewrites tests/gentour.expected)" "$own/changed.flat" \
+  && grep -qF "then show it in gentour's block in README.md." "$own/changed.flat" || {
+  tail -n 40 "$own/changed.log" >&2
+  die "the failing output test does not end with the command that accepts the output and the README's block to update"
+}
+echo "and opens with what failed, then ends with the next step:"
+grep -A 2 -xF 'The standard output differs from its reference.' "$own/changed.log" | head -n 3
+grep -B 1 -A 3 -F "(this rewrites" "$own/changed.log" | head -n 6
 documented README.md "$accept_command"
-bash -c "$accept_command"
+size_before=$(wc -c <tests/gentour.expected)
+bash -c "$accept_command" | tee "$own/accept.log"
 grep -qxF -- "$new_line" tests/gentour.expected || die "accept-output did not write gentour's new output to tests/gentour.expected"
 cmp -s tests/seqtour.expected "$src/tests/seqtour.expected" \
   || die "accept-output changed tests/seqtour.expected, though seqtour's output did not change"
+size_after=$(wc -c <tests/gentour.expected)
+[ "$size_after" != "$size_before" ] || die "the sample change no longer changes the size of gentour's output"
+grep -qxF -- "-- $learner/tests/gentour.expected: changed, from $size_before bytes to $size_after" "$own/accept.log" \
+  && grep -qxF -- "-- $learner/tests/seqtour.expected: already the same ($(wc -c <tests/seqtour.expected) bytes)" \
+    "$own/accept.log" || die "accept-output does not say which reference changed, from what size to what, and which was the same"
 run_tests "$own/accepted.log" bash -c "$test_command"
-echo "accept-output made gentour's new output its reference, and every test passes"
+echo "accept-output made gentour's new output its reference, said so, and every test passes"
 # A program that fails (here, with its standard output closed) must leave
 # its reference as it was.
 echo unchanged >"$own/kept.expected"
@@ -42,6 +68,16 @@ fi
 [ "$(cat "$own/kept.expected")" = unchanged ] || die "accepting the output of a program that failed rewrote the reference"
 echo "accepting the output of a failing program fails and leaves the reference as it was:"
 cat "$own/kept.log"
+# Where the program failed, accepting is not the fix, and is not offered.
+if cmake -D ACTUAL_OUTPUT="$own/failing.out" -D EXPECTED_OUTPUT="$own/kept.expected" -D "ACCEPT_COMMAND=$accept_command" \
+  -P tests/run_program.cmake -- build/tests/broken_stdout closed build/gentour >"$own/failing.log" 2>&1; then
+  die "the test of a program that failed passed"
+fi
+if grep -q 'accept' "$own/failing.log"; then
+  cat "$own/failing.log" >&2
+  die "the test of a program that failed offers to accept its output"
+fi
+echo "and its test says nothing of accepting"
 if readme_blocks_match . 2>"$own/readme-check.log"; then
   die "the README check passed while README.md still shows gentour's old output"
 fi
@@ -49,8 +85,17 @@ cat "$own/readme-check.log"
 grep -qF "block under '### \`gentour\`' in README.md" "$own/readme-check.log" \
   || die "the README check's message does not name the block and the file to edit"
 sed -i "s/^$old_line\$/$new_line/" README.md
+# The block is right now, and the size stated above it is stale.
+if readme_blocks_match . 2>"$own/readme-size.log"; then
+  die "the README check passed while README.md still states gentour's old size"
+fi
+cat "$own/readme-size.log"
+size_line=$(grep -n "($size_before bytes)" README.md | cut -d: -f1)
+grep -qxF "CI: README.md line $size_line says gentour prints $size_before bytes, but tests/gentour.expected holds $size_after: make that figure $size_after" \
+  "$own/readme-size.log" || die "the README check's message does not name the stale size and the line where it stands"
+sed -i "s/($size_before bytes)/($size_after bytes)/" README.md
 readme_blocks_match .
-echo "the README check failed, naming gentour's block, until that block was updated"
+echo "the README check failed, naming gentour's block, then its stated size, until both were updated"
 
 # A second change, whose output holds CRs that the program prints itself,
 # each before an LF, where CMake's text reading would drop them: a diff

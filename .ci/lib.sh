@@ -215,10 +215,11 @@ run_readme_command() {
 
 # readme_blocks_match DIR: fails, naming the block to edit, unless the
 # ```text block under each program's heading in DIR/README.md is that
-# program's reference file. It returns 1 rather than dying, so that a
-# control can expect it to fail.
+# program's reference file, and unless the size stated there, "(N bytes)",
+# is the reference's, naming the line where it stands. It returns 1 rather
+# than dying, so that a control can expect it to fail.
 readme_blocks_match() {
-  local program
+  local program size stated
   for program in seqtour gentour; do
     awk -v heading="### \`$program\`" '
       index($0, "### ") == 1 { under = index($0, heading) == 1 }
@@ -231,18 +232,32 @@ readme_blocks_match() {
         "make the \`\`\`text block under '### \`$program\`' in README.md match that file" >&2
       return 1
     fi
-    echo "README.md shows $program's output as tests/$program.expected holds it"
+    # The size, where the text above the block states one: LINE<TAB>BYTES.
+    stated=$(awk -v heading="### \`$program\`" '
+      index($0, "### ") == 1 { under = index($0, heading) == 1 }
+      under && /^```/ { exit }
+      under && match($0, /\([0-9,]+ bytes\)/) {
+        print NR "\t" substr($0, RSTART + 1, RLENGTH - 8); exit }' "$1/README.md")
+    size=$(wc -c <"$1/tests/$program.expected")
+    if [ -n "$stated" ] && [ "${stated#*$'\t'}" != "$size" ]; then
+      echo "CI: README.md line ${stated%%$'\t'*} says $program prints ${stated#*$'\t'} bytes, but" \
+        "tests/$program.expected holds $size: make that figure $size" >&2
+      return 1
+    fi
+    echo "README.md shows $program's output as tests/$program.expected holds it${stated:+, and its size}"
   done
 }
 
-# The README's sample change: one character of one of gentour's labels.
-old_line='Your sum for the two Integers is: 9'
-new_line='Your sum for the two integers is: 9'
-# change_a_label DIR: makes the sample change in the copy DIR, as a learner
-# might make it.
+# The README's sample change: one of gentour's labels, made longer, as a
+# learner might change it, so that the sizes stated of its output change too.
+old_label='the two Integers is'
+new_label='the two whole numbers is'
+old_line="Your sum for $old_label: 9"
+new_line="Your sum for $new_label: 9"
+# change_a_label DIR: makes the sample change in the copy DIR.
 change_a_label() {
-  sed -i 's/the two Integers is/the two integers is/' "$1/gentour/main.cpp"
-  grep -q 'the two integers is' "$1/gentour/main.cpp" || die "the sample change no longer applies to gentour/main.cpp"
+  sed -i "s/$old_label/$new_label/" "$1/gentour/main.cpp"
+  grep -qF "$new_label" "$1/gentour/main.cpp" || die "the sample change no longer applies to gentour/main.cpp"
 }
 
 # ---- What one stage makes and others use ----

@@ -5,7 +5,8 @@
 # it stands in README.md (a changed command fails here until this stage is
 # changed too), the run and test commands in both orders on one tree, and
 # the programs' output is compared with tests/*.expected. A plain configure
-# must be a Release build without the tests, as the README says.
+# must be a Release build without the tests, as the README says, where
+# accept-output fails, saying how to configure for it.
 . "${BASH_SOURCE[0]%/*}/lib.sh"
 
 one_test_command="ctest --test-dir build -R '^gentour\\.output\$' --output-on-failure"
@@ -15,7 +16,18 @@ run_readme_command
 grep -q '^BUILD_TESTING:BOOL=OFF$' build/CMakeCache.txt || die "a plain configure built the tests"
 grep -q '^CMAKE_BUILD_TYPE:STRING=Release$' build/CMakeCache.txt \
   || die "a configure without a build type did not make a Release build"
+[ ! -e build/tests ] || die "a plain configure built the tests"
 echo "a plain configure makes a Release build without the tests"
+# There, accepting an output says what it needs, in a line of its own.
+if cmake --build build --target accept-output >"$own/accept-without-tests.log" 2>&1; then
+  die "accept-output passed in a tree configured without the tests"
+fi
+grep -qxF "accept-output needs the tests: configure with -DBUILD_TESTING=ON, as the README's test command does" \
+  "$own/accept-without-tests.log" || {
+  cat "$own/accept-without-tests.log" >&2
+  die "accept-output, without the tests, does not say to configure with -DBUILD_TESTING=ON"
+}
+echo "and there accept-output fails, saying to configure with -DBUILD_TESTING=ON"
 documented README.md "$test_command"
 run_tests "$own/readme-test.log" bash -c "$test_command"
 documented README.md "$one_test_command"

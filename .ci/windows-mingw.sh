@@ -3,8 +3,10 @@
 # Windows is a learner's desktop as often as Linux is. The mingw block of
 # BUILDING.md runs as it stands, starting from a wine prefix that does not
 # exist yet, as a first-time user's has not; the Windows programs must print
-# the reference text in text mode, each LF written as CR LF; and the mingw
-# preset builds and passes again at C++11, the lowest level.
+# the reference text in text mode, each LF written as CR LF; BUILDING.md's
+# count of its tests and of Linux's must be what CTest lists in the mingw
+# and the dev builds; and the mingw preset builds and passes again at C++11,
+# the lowest level.
 . "${BASH_SOURCE[0]%/*}/lib.sh"
 
 section "Windows: the documented mingw block, in a new wine prefix"
@@ -20,6 +22,16 @@ for program in seqtour gentour; do
   same_output "$own/$program.windows.out" "$own/$program.crlf" "$program.exe"
   echo "$program.exe prints its reference text with CR LF line ends"
 done
+
+# The test counts BUILDING.md states, and the line where they stand.
+stated=$(grep -noE 'The MinGW build has [0-9]+ tests where Linux has [0-9]+' BUILDING.md) \
+  || die "BUILDING.md no longer states the test counts as 'The MinGW build has N tests where Linux has M', which this checks"
+preset_build dev >/dev/null
+test_count() { ctest --test-dir "$1" -N | sed -n 's/^Total Tests: //p'; }
+counts="The MinGW build has $(test_count build/mingw) tests where Linux has $(test_count build/dev)"
+[ "${stated#*:}" = "$counts" ] \
+  || die "BUILDING.md line ${stated%%:*} says '${stated#*:}', but CTest lists this: make it '$counts'"
+echo "BUILDING.md's test counts are CTest's: $counts"
 
 section "Windows: C++11"
 cmake --preset mingw -B "$own/mingw-11" -DCMAKE_CXX_STANDARD=11 >/dev/null

@@ -8,10 +8,13 @@
 #         [-D EXPECTED_ERROR_LINE=<text>]  the one line standard error must hold (default: nothing)
 #         [-D REQUIRED_LOCALE=<name>]      skip, saying so, where that locale is not installed
 #         [-D CRLF_IS_LF=ON]               take each CR LF pair as one LF (Windows text mode)
+#         [-D ACCEPT_COMMAND=<command>]    where the output differs, end by showing this
+#                                          command, which accepts it
 #         -P run_program.cmake -- <command> [<argument>...]
 #
 # Every failed check is reported, not just the first, and a differing output
-# is shown as a unified diff. Every byte counts, a CR like any other: with
+# is shown as a unified diff. Accepting says whether the reference changed,
+# and its size before and after. Every byte counts, a CR like any other: with
 # CRLF_IS_LF exactly each CR LF pair counts as one LF, in the comparison and
 # in what accepting writes, so a reference written on Windows holds LF line
 # ends as everywhere else, and any other CR stays what it is. An output of
@@ -102,6 +105,15 @@ if(ACCEPT)
   if(failed)
     message(FATAL_ERROR "${EXPECTED_OUTPUT} is left as it was")
   endif()
+  set(was "")
+  if(EXISTS "${EXPECTED_OUTPUT}")
+    read_bytes("${EXPECTED_OUTPUT}" was)
+    file(SIZE "${EXPECTED_OUTPUT}" size_before)
+  endif()
+  if(EXISTS "${EXPECTED_OUTPUT}" AND was STREQUAL actual_bytes)
+    message(STATUS "${EXPECTED_OUTPUT}: already the same (${size_before} bytes)")
+    return()
+  endif()
   if(CRLF_IS_LF)
     write_bytes("${actual_bytes}" "${EXPECTED_OUTPUT}" write_error)
     if(write_error)
@@ -110,7 +122,12 @@ if(ACCEPT)
   else()
     file(COPY_FILE "${ACTUAL_OUTPUT}" "${EXPECTED_OUTPUT}")
   endif()
-  message(STATUS "Accepted the output as ${EXPECTED_OUTPUT}")
+  file(SIZE "${EXPECTED_OUTPUT}" size_after)
+  if(DEFINED size_before)
+    message(STATUS "${EXPECTED_OUTPUT}: changed, from ${size_before} bytes to ${size_after}")
+  else()
+    message(STATUS "${EXPECTED_OUTPUT}: written (${size_after} bytes)")
+  endif()
   return()
 endif()
 
@@ -124,6 +141,14 @@ read_bytes("${EXPECTED_OUTPUT}" expected_bytes)
 if(actual_bytes STREQUAL expected_bytes)
   return()
 endif()
+
+# What failed comes first, and on the output's own stream, where the diff
+# follows it.
+execute_process(
+  COMMAND "${CMAKE_COMMAND}" -E echo "The standard output differs from its reference.
+  reference: ${EXPECTED_OUTPUT}
+  output:    ${ACTUAL_OUTPUT}"
+)
 
 # diff reads the output as compared: with CRLF_IS_LF, a copy written for it
 # and removed again.
@@ -182,4 +207,25 @@ if(DEFINED what)
     "  actual:   ${actual_text}"
   )
 endif()
-message(SEND_ERROR "standard output differs from ${EXPECTED_OUTPUT}")
+
+# The next step, where accepting is the fix: the exit status and standard
+# error passed, so only the output changed.
+if(DEFINED ACCEPT_COMMAND AND NOT failed)
+  get_filename_component(program "${EXPECTED_OUTPUT}" NAME_WE)
+  get_filename_component(reference "${EXPECTED_OUTPUT}" NAME)
+  set(next_step
+      "If the new output is what you meant, make it the reference (this rewrites tests/${reference}):\n"
+      "  ${ACCEPT_COMMAND}\n"
+      "then show it in ${program}'s block in README.md."
+  )
+  string(CONCAT next_step ${next_step})
+else()
+  set(next_step "standard output differs from ${EXPECTED_OUTPUT}")
+endif()
+# CMake 3.29 and newer end a script with a status and no error of their
+# own; an older one reports the failure as an error at this line.
+if(CMAKE_VERSION VERSION_GREATER_EQUAL 3.29)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "${next_step}")
+  cmake_language(EXIT 1)
+endif()
+message(SEND_ERROR "${next_step}")
