@@ -1,9 +1,9 @@
-# The README's output blocks are the reference files, byte for byte.
+# The README's output blocks are the reference files, byte for byte, and the sizes stated above them theirs.
 #
 # The README shows what each program prints, and a learner compares it with
 # what they see; the output tests hold the programs to tests/*.expected.
 # This holds the README to the same files, so that the three agree, and a
-# mismatch names the block to edit.
+# mismatch names the block to edit, or the stated size and its line.
 . "${BASH_SOURCE[0]%/*}/lib.sh"
 
-readme_blocks_match . || die "README.md shows other output than tests/*.expected: the block to edit is named above"
+readme_blocks_match . || die "README.md shows other output than tests/*.expected: the block or the size to edit is named above"
