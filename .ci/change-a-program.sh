@@ -38,7 +38,7 @@ grep -qxF 'The standard output differs from its reference.' "$own/changed.log" \
 tr -s '\n ' '  ' <"$own/changed.log" >"$own/changed.flat"
 grep -qF "cmake --build $learner/build --target accept-output" "$own/changed.flat" \
   && grep -qF "(this rewrites tests/gentour.expected)" "$own/changed.flat" \
-  && grep -qF "then show it in gentour's block in README.md." "$own/changed.flat" || {
+  && grep -qF "then show it in gentour's block in README.md, with the size that accepting reports." "$own/changed.flat" || {
   tail -n 40 "$own/changed.log" >&2
   die "the failing output test does not end with the command that accepts the output and the README's block to update"
 }

@@ -134,7 +134,7 @@ documented_block() {
 # that, so it fails too, naming the file and the line; but for bat, whose
 # lines must each be a line of the hosted workflow's Windows job (which
 # stops on it, and which never ran). A document that cannot be read fails.
-shell_languages='bash|zsh|ksh|fish|shell|console|terminal|shellsession|shell-session|sh-session|powershell|pwsh|ps1|ps|cmd|batch|dosbatch|bat'
+shell_languages='bash|zsh|ksh|fish|shell|console|terminal|shellsession|shell-session|sh-session|powershell|pwsh|ps1|cmd|batch|dosbatch|bat'
 check_documented_commands() {
   local doc number language command count
   for doc in "$@"; do

@@ -6,4 +6,4 @@
 # mismatch names the block to edit, or the stated size and its line.
 . "${BASH_SOURCE[0]%/*}/lib.sh"
 
-readme_blocks_match . || die "README.md shows other output than tests/*.expected: the block or the size to edit is named above"
+readme_blocks_match . || die "README.md does not show what tests/*.expected hold: the block or the size to edit is named above"

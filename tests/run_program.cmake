@@ -216,7 +216,7 @@ if(DEFINED ACCEPT_COMMAND AND NOT failed)
   set(next_step
       "If the new output is what you meant, make it the reference (this rewrites tests/${reference}):\n"
       "  ${ACCEPT_COMMAND}\n"
-      "then show it in ${program}'s block in README.md."
+      "then show it in ${program}'s block in README.md, with the size that accepting reports."
   )
   string(CONCAT next_step ${next_step})
 else()
