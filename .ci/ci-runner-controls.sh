@@ -2,8 +2,6 @@
 #
 # Each promise is shown on a nested run of the runner, in a git copy of
 # CI's copy whose stage files are small stand-ins, a few seconds each:
-# - a failing background stage fails the run and is named, beside
-#   foreground stages that pass and when it is the only stage;
 # - a stage that fails without a message is reported, and no stage starts
 #   after the first failure;
 # - run_tests fails on a skipped test, and names a failed one in its one
@@ -18,16 +16,16 @@
 #   Ctrl-C's SIGINT to its process group, a stage failing in the
 #   foreground) while stand-ins in both lanes run ctest -j over tests that
 #   sleep, no process of it is left and its temporary folder is empty.
-# It runs in the foreground, where a runner that lost the background lane's
-# failures would still see its own.
+# That a failure in the background lane fails the run, which this stage's
+# own failure relies on in a full run, is shown in the foreground by the
+# ci-runner stage.
 . "${BASH_SOURCE[0]%/*}/lib.sh"
 
-export TMPDIR=$own/tmp
-mkdir "$TMPDIR"
-# What the stand-ins use, outside the nested runs' folders: the file each
-# records its start in, the file the sleeping tests record their PIDs in,
-# and a CMake project whose tests sleep, are skipped, fail or pass.
-export STAND_IN_STARTS=$own/starts STAND_IN_PIDS=$own/pids STAND_IN_FIXTURE=$own/fixture
+nested_runs
+# What else the stand-ins use, outside the nested runs' folders: the file
+# the sleeping tests record their PIDs in, and a CMake project whose tests
+# sleep, are skipped, fail or pass.
+export STAND_IN_PIDS=$own/pids STAND_IN_FIXTURE=$own/fixture
 mkdir "$STAND_IN_FIXTURE"
 cat >"$STAND_IN_FIXTURE/CMakeLists.txt" <<'CMAKE'
 cmake_minimum_required(VERSION 3.22)
@@ -43,74 +41,6 @@ add_test(NAME passes COMMAND sh -c "exit 0")
 CMAKE
 printf '%s\n' 'echo "sleeper $$ $PPID" >>"$STAND_IN_PIDS"' 'exec sleep 300' >"$STAND_IN_FIXTURE/sleeper.sh"
 configure_fixture='cmake -S "$STAND_IN_FIXTURE" -B "$own/tests" >/dev/null'
-
-# stand_in COPY STAGE BODY: replaces the stage's file in the copy COPY (a
-# folder of this stage's) by a stand-in that records its start, then runs
-# BODY.
-stand_in() {
-  {
-    echo "# A stand-in for the $2 stage."
-    # shellcheck disable=SC2016 # written for the stand-in to expand
-    printf '%s\n' '. "${BASH_SOURCE[0]%/*}/lib.sh"' 'echo "$CI_STAGE" >>"$STAND_IN_STARTS"' "$3"
-  } >"$own/$1/.ci/$2.sh"
-}
-# nested COPY ARGUMENT...: runs the runner in the copy COPY, with CI unset
-# (or as $nested_env sets it) and no input, leaving its status in $status
-# and its output in $log, whose last lines it shows indented.
-nested() {
-  local copy=$own/$1
-  shift
-  log=$copy.log
-  status=0
-  : >"$STAND_IN_STARTS"
-  # shellcheck disable=SC2086 # one assignment a word, or none
-  (cd "$copy" && env -u CI ${nested_env:-} bash .ci/run "$@") </dev/null >"$log" 2>&1 || status=$?
-  tail -n 3 "$log" | sed 's/^/  | /'
-}
-# control_failed MESSAGE: fails the stage, showing the nested run's output.
-control_failed() {
-  sed 's/^/  | /' "$log" >&2
-  die "$1"
-}
-# expect WHAT STATUS [LINE...]: fails, naming the control WHAT, unless the
-# nested run ended with STATUS and printed each LINE, an extended regular
-# expression for a whole line.
-expect() {
-  local what=$1 wanted=$2 line
-  shift 2
-  [ "$status" = "$wanted" ] || control_failed "$what: the nested run ended with status $status, not $wanted"
-  for line in "$@"; do
-    grep -qxE -- "$line" "$log" || control_failed "$what: the nested run printed no line that matches: $line"
-  done
-}
-# not_started WHAT STAGE...: fails unless none of the stages started.
-not_started() {
-  local what=$1 stage
-  shift
-  for stage in "$@"; do
-    ! grep -qx "$stage" "$STAND_IN_STARTS" || control_failed "$what: stage $stage started after the first failure"
-  done
-}
-# one_failure_line WHAT: fails unless the nested run printed one "CI failed".
-one_failure_line() {
-  [ "$(grep -c '^CI failed' "$log")" = 1 ] || control_failed "$1: the nested run printed $(grep -c '^CI failed' "$log") lines 'CI failed', not one"
-}
-
-section "a background stage that fails, beside foreground stages that pass, and alone"
-git_copy "$own/lanes"
-stand_in lanes newest-cmake 'die "the stand-in fails"'
-# The foreground stage ends once the background stage has failed, so that
-# the next one would start after that failure.
-stand_in lanes compilers 'for _ in $(seq 300); do [ -e "$work/runner/lane.failed" ] && break; sleep 0.1; done'
-stand_in lanes presets ':'
-nested lanes newest-cmake compilers presets
-expect "a failing background stage" 1 'CI failed in stage newest-cmake: the stand-in fails' \
-  'CI failed in stage newest-cmake: it ran in the background, and its output is above'
-not_started "a failing background stage" presets
-stand_in lanes newest-cmake 'exit 1'
-nested lanes newest-cmake
-expect "a background stage alone that fails" 1 \
-  'CI failed in stage newest-cmake: it ran in the background, and its output is above'
 
 section "a stage that fails without a message"
 git_copy "$own/silent"

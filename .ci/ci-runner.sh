@@ -1,4 +1,4 @@
-# The runner prints its usage, lists the stages, refuses an unknown one, and runs one alone as HACKING.md shows.
+# The runner prints its usage, lists the stages, refuses an unknown one, runs one alone as HACKING.md shows, and fails on a background stage's failure.
 #
 # A contributor who changes one thing runs only the stages that check it,
 # with HACKING.md's commands. This runs them as they stand: --help (and -h)
@@ -8,13 +8,15 @@
 # checkout of its own, must pass and say that it was not a full run, and,
 # on a copy with one file badly formatted, fail and name that stage. The
 # nested runs keep their temporary folders inside this run's. HACKING.md's
-# table of the stages must say what each stage's file says it proves.
+# table of the stages must say what each stage's file says it proves. And
+# on nested runs whose stages are stand-ins, a failing background stage
+# fails the run and is named, beside foreground stages that pass and when
+# it is the only stage, and no later stage starts.
 . "${BASH_SOURCE[0]%/*}/lib.sh"
 
 list_command='bash .ci/run --list'
 one_stage_command='bash .ci/run format'
-export TMPDIR=$own/nested-tmp
-mkdir "$TMPDIR"
+nested_runs
 
 section "the usage"
 help_command='bash .ci/run --help'
@@ -76,3 +78,22 @@ grep -q '^CI failed in stage format: ' "$own/nested-broken.log" \
   || die "a failing run of one stage does not name the stage"
 [ -z "$(ls -A "$TMPDIR")" ] || die "the nested runs left a temporary folder behind: $(ls "$TMPDIR")"
 echo "the runner lists the stages, refuses an unknown one, runs one alone and names it when it fails"
+
+section "a background stage that fails, beside foreground stages that pass, and alone"
+# (This is checked here, in the foreground, since a runner that lost the
+# background lane's failures would lose those of stages run there.)
+git_copy "$own/lanes"
+stand_in lanes newest-cmake 'die "the stand-in fails"'
+# The foreground stage ends once the background stage has failed, so that
+# the next one would start after that failure.
+stand_in lanes compilers 'for _ in $(seq 300); do [ -e "$work/runner/lane.failed" ] && break; sleep 0.1; done'
+stand_in lanes presets ':'
+nested lanes newest-cmake compilers presets
+expect "a failing background stage" 1 'CI failed in stage newest-cmake: the stand-in fails' \
+  'CI failed in stage newest-cmake: it ran in the background, and its output is above'
+not_started "a failing background stage" presets
+stand_in lanes newest-cmake 'exit 1'
+nested lanes newest-cmake
+expect "a background stage alone that fails" 1 \
+  'CI failed in stage newest-cmake: it ran in the background, and its output is above'
+echo "and a failing background stage fails the run, alone too, and no later stage starts"

@@ -350,3 +350,64 @@ preset_build() {
   cmake --build --preset "$1"
   cd "$back"
 }
+
+# ---- Nested runs of the runner ----
+
+# nested_runs: sets up for nested runs of the runner, in git copies (see
+# git_copy) whose stages are stand-ins: their temporary folders are made in
+# the calling stage's, and STAND_IN_STARTS records which stages started.
+nested_runs() {
+  export TMPDIR=$own/tmp STAND_IN_STARTS=$own/starts
+  mkdir "$TMPDIR"
+}
+# stand_in COPY STAGE BODY: replaces the stage's file in the copy COPY (a
+# folder of the calling stage's) by a stand-in that records its start, then
+# runs BODY.
+stand_in() {
+  {
+    echo "# A stand-in for the $2 stage."
+    # shellcheck disable=SC2016 # written for the stand-in to expand
+    printf '%s\n' '. "${BASH_SOURCE[0]%/*}/lib.sh"' 'echo "$CI_STAGE" >>"$STAND_IN_STARTS"' "$3"
+  } >"$own/$1/.ci/$2.sh"
+}
+# nested COPY ARGUMENT...: runs the runner in the copy COPY, with CI unset
+# (or as $nested_env sets it) and no input, leaving its status in $status
+# and its output in $log, whose last lines it shows indented.
+nested() {
+  local copy=$own/$1
+  shift
+  log=$copy.log
+  status=0
+  : >"$STAND_IN_STARTS"
+  # shellcheck disable=SC2086 # one assignment a word, or none
+  (cd "$copy" && env -u CI ${nested_env:-} bash .ci/run "$@") </dev/null >"$log" 2>&1 || status=$?
+  tail -n 3 "$log" | sed 's/^/  | /'
+}
+# control_failed MESSAGE: fails the stage, showing the nested run's output.
+control_failed() {
+  sed 's/^/  | /' "$log" >&2
+  die "$1"
+}
+# expect WHAT STATUS [LINE...]: fails, naming the control WHAT, unless the
+# nested run ended with STATUS and printed each LINE, an extended regular
+# expression for a whole line.
+expect() {
+  local what=$1 wanted=$2 line
+  shift 2
+  [ "$status" = "$wanted" ] || control_failed "$what: the nested run ended with status $status, not $wanted"
+  for line in "$@"; do
+    grep -qxE -- "$line" "$log" || control_failed "$what: the nested run printed no line that matches: $line"
+  done
+}
+# not_started WHAT STAGE...: fails unless none of the stages started.
+not_started() {
+  local what=$1 stage
+  shift
+  for stage in "$@"; do
+    ! grep -qx "$stage" "$STAND_IN_STARTS" || control_failed "$what: stage $stage started after the first failure"
+  done
+}
+# one_failure_line WHAT: fails unless the nested run printed one "CI failed".
+one_failure_line() {
+  [ "$(grep -c '^CI failed' "$log")" = 1 ] || control_failed "$1: the nested run printed $(grep -c '^CI failed' "$log") lines 'CI failed', not one"
+}
