@@ -2,16 +2,16 @@
 #
 # A contributor who changes one thing runs only the stages that check it,
 # with HACKING.md's commands. This runs them as they stand: --help (and -h)
-# must print the runner's header and exit 0; the list must
-# name every stage file; an unknown name must fail before any set-up,
-# listing the stages; and a nested run of the format stage, in a git
-# checkout of its own, must pass and say that it was not a full run, and,
-# on a copy with one file badly formatted, fail and name that stage. The
-# nested runs keep their temporary folders inside this run's. HACKING.md's
-# table of the stages must say what each stage's file says it proves. And
-# on nested runs whose stages are stand-ins, a failing background stage
-# fails the run and is named, beside foreground stages that pass and when
-# it is the only stage, and no later stage starts.
+# must print the runner's header and exit 0; the list must name every stage
+# file; an unknown name must fail before any set-up, listing the stages;
+# and a nested run of the format stage, in a git checkout of its own, must
+# pass and say that it was not a full run, and, on a copy with one file
+# badly formatted, fail and name that stage. HACKING.md's table of the
+# stages must say what each stage's file says it proves. And on nested runs
+# whose stages are stand-ins, a failing background stage fails the run and
+# is named, beside foreground stages that pass and when it is the only
+# stage, and no later stage starts. The nested runs keep their temporary
+# folders inside this run's.
 . "${BASH_SOURCE[0]%/*}/lib.sh"
 
 list_command='bash .ci/run --list'

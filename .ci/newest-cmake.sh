@@ -41,8 +41,9 @@ grep -qxF "  cmake --build $PWD/build --target accept-output" "$own/failure.txt"
 cat "$own/failure.txt"
 # Under a multi-configuration generator the command names the
 # configuration, and pasted as it stands it accepts the output.
+# (The output test needs only gentour; accepting builds both programs.)
 cmake -S . -B build-multi -G "Ninja Multi-Config" -DBUILD_TESTING=ON >/dev/null
-cmake --build build-multi --config Release >/dev/null
+cmake --build build-multi --config Release --target gentour >/dev/null
 if ctest --test-dir build-multi -C Release -R '^gentour\.output$' --output-on-failure >"$own/changed-multi.log" 2>&1; then
   die "with CMake 4.3.1 and Ninja Multi-Config, the output test passed after gentour's output changed"
 fi
