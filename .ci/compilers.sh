@@ -10,16 +10,41 @@
 # up the user's locale through iostreams would show it.
 . "${BASH_SOURCE[0]%/*}/lib.sh"
 
+builds=()
 for build in g++:11,14,17,20,23:17 clang++:11,14,17,20,23:17 clang++-19:11,23:23; do
   IFS=: read -r compiler standards dynamic <<<"$build"
   for standard in ${standards//,/ }; do
     static=ON
     [ "$standard" = "$dynamic" ] && static=OFF
-    section "$compiler, C++$standard, static runtime $static"
-    matrix_build "$compiler" "$standard" "$static"
-    # The harness's own tests run CMake scripts, which no compiler or
-    # language level touches; every other ctest run in CI runs them.
-    run_tests "$own/matrix.log" ctest --test-dir "$work/matrix-$compiler-$standard" --output-on-failure \
-      --no-tests=error -E '^run_program\.'
+    builds+=("$compiler $standard $static")
   done
+done
+# A configure runs one process at a time (the compiler's checks, the
+# static-linking probe), so the builds are configured side by side first,
+# as many at once as there are cores.
+section "configuring the ${#builds[@]} builds, $(nproc) at a time"
+for build in "${builds[@]}"; do
+  read -r compiler standard static <<<"$build"
+  while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do
+    wait -n || true
+  done
+  { matrix_configure "$compiler" "$standard" "$static" && touch "$own/configured-$compiler-$standard"; } \
+    >"$own/configure-$compiler-$standard.log" 2>&1 &
+done
+wait
+for build in "${builds[@]}"; do
+  read -r compiler standard static <<<"$build"
+  [ -e "$own/configured-$compiler-$standard" ] || {
+    tail -n 30 "$own/configure-$compiler-$standard.log" >&2
+    die "the $compiler C++$standard build (static runtime $static) did not configure"
+  }
+done
+for build in "${builds[@]}"; do
+  read -r compiler standard static <<<"$build"
+  section "$compiler, C++$standard, static runtime $static"
+  cmake --build "$work/matrix-$compiler-$standard"
+  # The harness's own tests run CMake scripts, which no compiler or
+  # language level touches; every other ctest run in CI runs them.
+  run_tests "$own/matrix.log" ctest --test-dir "$work/matrix-$compiler-$standard" --output-on-failure \
+    --no-tests=error -E '^run_program\.'
 done

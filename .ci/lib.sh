@@ -318,11 +318,14 @@ stop_wineserver() {
 # linked statically or not (ON or OFF), configured and built where it is not
 # yet.
 matrix_build() {
-  local dir=$work/matrix-$1-$2
-  cmake -S "$src" -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER="$1" -DCMAKE_CXX_STANDARD="$2" \
+  matrix_configure "$@" >/dev/null
+  cmake --build "$work/matrix-$1-$2"
+}
+# matrix_configure COMPILER STANDARD STATIC: configures that build alone.
+matrix_configure() {
+  cmake -S "$src" -B "$work/matrix-$1-$2" -G Ninja -DCMAKE_CXX_COMPILER="$1" -DCMAKE_CXX_STANDARD="$2" \
     -DBUILD_TESTING=ON -DTOURS_WARNINGS=ON -DTOURS_WARNINGS_AS_ERRORS=ON \
-    -DTOURS_STATIC_RUNTIME="$3" >/dev/null
-  cmake --build "$dir"
+    -DTOURS_STATIC_RUNTIME="$3"
 }
 
 # readme_build: gives $readme_tree/build, the tree that the README's run
