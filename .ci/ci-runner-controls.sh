@@ -15,7 +15,9 @@
 # - however a run is stopped (SIGTERM or SIGHUP to the runner alone,
 #   Ctrl-C's SIGINT to its process group, a stage failing in the
 #   foreground) while stand-ins in both lanes run ctest -j over tests that
-#   sleep, no process of it is left and its temporary folder is empty.
+#   sleep (and, for SIGTERM, one more sleeper has left the run's process
+#   groups for a session of its own), no process of it is left and its
+#   temporary folder is empty.
 # That a failure in the background lane fails the run, which this stage's
 # own failure relies on in a full run, is shown in the foreground by the
 # ci-runner stage.
@@ -154,10 +156,16 @@ left_behind() {
 }
 for how in SIGTERM SIGHUP SIGINT failure; do
   : >"$STAND_IN_PIDS"
+  sleeping=6
   if [ "$how" = failure ]; then
     # It fails once the background stage's three tests sleep.
     stand_in stopped compilers 'for _ in $(seq 600); do [ "$(grep -c "^sleeper " "$STAND_IN_PIDS")" -ge 3 ] && break; sleep 0.1; done
 die "the stand-in fails while the background stage runs its tests"'
+  elif [ "$how" = SIGTERM ]; then
+    # One more sleeper leaves the run's process groups, in a session of its
+    # own, as a daemon does: only the run's environment still names it.
+    stand_in stopped compilers 'setsid sh -c '\''echo "sleeper $$ $$" >>"$STAND_IN_PIDS"; exec sleep 300'\'' </dev/null >/dev/null 2>&1 &'$'\n'"$sleepers"
+    sleeping=7
   else
     stand_in stopped compilers "$sleepers"
   fi
@@ -168,9 +176,9 @@ die "the stand-in fails while the background stage runs its tests"'
   (cd "$own/stopped" && exec env -u CI bash .ci/run newest-cmake compilers) </dev/null >"$log" 2>&1 &
   runner=$!
   set +m
-  if [ "$how" != failure ] && ! sleepers_running 6; then
+  if [ "$how" != failure ] && ! sleepers_running "$sleeping"; then
     kill -KILL -- "-$runner" 2>/dev/null || true
-    control_failed "a run stopped by $how: the six sleeping tests did not all start in 60 s"
+    control_failed "a run stopped by $how: the $sleeping sleepers did not all start in 60 s"
   fi
   case $how in
   SIGINT) kill -INT -- "-$runner" ;;
