@@ -4,6 +4,8 @@
 # is here, so the aarch64 block of BUILDING.md runs as it stands, with every
 # test under qemu-aarch64, and the programs must be AArch64 programs that
 # print the same bytes.
+# Packages: cmake make g++ libc6-dev libgtest-dev locales ninja-build googletest g++-aarch64-linux-gnu qemu-user binutils
+# shellcheck source=lib.sh
 . "${BASH_SOURCE[0]%/*}/lib.sh"
 
 documented_block aarch64

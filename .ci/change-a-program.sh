@@ -13,6 +13,8 @@
 # diff does not show: the failure must say that only CRs differ and where,
 # and accepting must keep every byte. The copy it leaves is lib.sh's
 # learner's copy, whose output the Windows stages accept again under wine.
+# Packages: cmake make g++ libc6-dev libgtest-dev locales python3-markdown-it
+# shellcheck source=lib.sh
 . "${BASH_SOURCE[0]%/*}/lib.sh"
 
 copy_tracked "$learner"
@@ -45,9 +47,8 @@ grep -qF "cmake --build $learner/build --target accept-output" "$own/changed.fla
 echo "and opens with what failed, then ends with the next step:"
 grep -A 2 -xF 'The standard output differs from its reference.' "$own/changed.log" | head -n 3
 grep -B 1 -A 3 -F "(this rewrites" "$own/changed.log" | head -n 6
-documented README.md "$accept_command"
 size_before=$(wc -c <tests/gentour.expected)
-bash -c "$accept_command" | tee "$own/accept.log"
+run_documented README.md "$accept_command" | tee "$own/accept.log"
 grep -qxF -- "$new_line" tests/gentour.expected || die "accept-output did not write gentour's new output to tests/gentour.expected"
 cmp -s tests/seqtour.expected "$src/tests/seqtour.expected" \
   || die "accept-output changed tests/seqtour.expected, though seqtour's output did not change"

@@ -1,4 +1,4 @@
-# The runner keeps its promises on failures, skipped tests, documented commands, the oldest toolchain and signals.
+# The runner keeps its promises on failures, tests, documents, packages, signals and what a run leaves.
 #
 # Each promise is shown on a nested run of the runner, in a git copy of
 # CI's copy whose stage files are small stand-ins, a few seconds each:
@@ -6,21 +6,32 @@
 #   after the first failure;
 # - run_tests fails on a skipped test, and names a failed one in its one
 #   line, as a failure inside a helper prints one line;
-# - the documented-commands check fails on one more command in an sh
-#   block, on a block of another shell and on a document it cannot read,
-#   and a BUILDING.md block with an && list before its last line is refused;
+# - the documented-commands check passes on the documents as they are, and
+#   fails on one more command in an sh block, on a block of another shell,
+#   on each way of hiding a block (an indented sh block in a list, ~~~, a
+#   four-backtick fence, SH, an indented code block) and on a document it
+#   cannot read; a BUILDING.md block with an && list before its last line
+#   is refused;
 # - with CI unset and no shared folder the oldest-toolchain stage is
 #   skipped, saying so in the last line; with CI=true the set-up fails,
 #   naming the missing file;
-# - however a run is stopped (SIGTERM or SIGHUP to the runner alone,
-#   Ctrl-C's SIGINT to its process group, a stage failing in the
-#   foreground) while stand-ins in both lanes run ctest -j over tests that
-#   sleep (and, for SIGTERM, one more sleeper has left the run's process
-#   groups for a session of its own), no process of it is left and its
-#   temporary folder is empty.
-# That a failure in the background lane fails the run, which this stage's
-# own failure relies on in a full run, is shown in the foreground by the
-# ci-runner stage.
+# - the set-up copies a tracked file with a non-ASCII name, names a tracked
+#   file missing from the working tree, and, without root, names a missing
+#   package with the command that installs it;
+# - a daemon that leaves its session, clears its environment and ignores
+#   SIGTERM is gone when its stage ends, when the next starts, and after a
+#   pass, a failure, SIGTERM, SIGHUP and SIGINT; so, in a TMPDIR whose name
+#   holds a space, a + and a (;
+# - signals at 20 moments, from the start through the set-up, a stage and
+#   the report, each end the run with 128 plus the signal's number, leave
+#   nothing running and no folder, and end what it printed with the stop
+#   line;
+# - a run started with SIGINT and SIGHUP ignored gives its stages every
+#   signal at its default;
+# - a process that took the ID of one the run had is not signalled;
+# - where unshare fails, the run says so in its first and last lines.
+# Packages: git cmake python3-markdown-it util-linux procps
+# shellcheck source=lib.sh
 . "${BASH_SOURCE[0]%/*}/lib.sh"
 
 nested_runs
@@ -78,12 +89,9 @@ for file in "$own"/docs/.ci/*.sh; do
   name=$(basename "$file" .sh)
   [ "$name" = lib ] || stand_in docs "$name" ':'
 done
-# The stand-in readme-commands records as run what the documents show, read
-# here the simplest way: every line of an sh block, comments aside.
+# The stand-in readme-commands records as run what the documents show.
 export STAND_IN_DOCUMENTED=$own/documented
-for doc in "$own"/docs/*.md; do
-  awk '/^```sh$/ { inside = 1; next } inside && /^```$/ { inside = 0 } inside' "$doc"
-done | sed 's/^#.*$//; s/[[:space:]][[:space:]]*#.*$//' | grep -v '^[[:space:]]*$' >"$STAND_IN_DOCUMENTED"
+(cd "$own/docs" && git ls-files -z -- '*.md' | xargs -0 /usr/bin/python3 .ci/markdown.py sh-lines) >"$STAND_IN_DOCUMENTED"
 stand_in docs readme-commands 'cat "$STAND_IN_DOCUMENTED" >>"$documented_ran"'
 nested docs
 expect "the documents as they are" 0 'README.md: [1-9][0-9]* commands, all run above' \
@@ -102,12 +110,31 @@ for language in bash console; do
   expect "a $language block" 1 \
     "CI failed in the check of the documented commands: HACKING.md line $fence: a $language block, whose commands CI would not check; show them in an sh block"
 done
+# Each way of writing a block that a reader by hand would miss, in a
+# document of a folder below the top: each must be read as a block.
+unrun='CI failed in the check of the documented commands: docs/notes.md shows a command CI does not run: echo hidden'
+indented='CI failed in the check of the documented commands: docs/notes.md line 3: an indented code block, whose commands CI would not check; fence it, as sh for a command that CI runs or text for output'
+cp "$own/HACKING.md.kept" "$own/docs/HACKING.md"
+mkdir -p "$own/docs/docs"
+while IFS='|' read -r what text wanted; do
+  printf '# Notes\n\n%b\n' "$text" >"$own/docs/docs/notes.md"
+  git -C "$own/docs" add docs/notes.md
+  nested docs
+  expect "$what" 1 "${!wanted}"
+done <<'FENCES'
+an sh block indented in a list item|- a step:\n\n  ```sh\n  echo hidden\n  ```|unrun
+a ~~~sh block|~~~sh\necho hidden\n~~~|unrun
+a four-backtick fence|````sh\necho hidden\n````|unrun
+an info string in capitals|```SH\necho hidden\n```|unrun
+an indented code block|    echo hidden|indented
+FENCES
+git -C "$own/docs" rm -qf docs/notes.md
 cp "$own/HACKING.md.kept" "$own/docs/HACKING.md"
 ln -s no-such-file "$own/docs/UNREADABLE.md"
 git -C "$own/docs" add UNREADABLE.md
 nested docs
 expect "a document that cannot be read" 1 \
-  'CI failed in the check of the documented commands: could not read UNREADABLE.md'
+  'CI failed in the check of the documented commands: could not read UNREADABLE.md: .*'
 
 section "a BUILDING.md block with an && list before its last line"
 git_copy "$own/blocks"
@@ -130,82 +157,235 @@ tail -n 1 "$log" | grep -qE "^==== not a full run: stage oldest-toolchain was sk
 nested_env=CI=true nested oldest oldest-toolchain
 expect "CI=true, without the shared folder" 1 "CI failed in the set-up: the oldest-toolchain stage cannot run: $missing_file"
 
-section "a run stopped while both lanes run tests"
+
+section "what the set-up copies, and what it names"
+git_copy "$own/names"
+stand_in names format 'cmp -s "übung notes.txt" <(echo notes) || die "the copy lacks the file with a non-ASCII name"'
+echo notes >"$own/names/übung notes.txt"
+git -C "$own/names" add "übung notes.txt"
+nested names format
+expect "a tracked file with a non-ASCII name" 0
+rm "$own/names/übung notes.txt"
+nested names format
+expect "a tracked file missing from the working tree" 1 \
+  'CI failed in the set-up: git tracks übung notes.txt, missing from the working tree: restore it with git restore, or remove it from git with git rm'
+git -C "$own/names" rm -q --cached "übung notes.txt"
+
+section "a run without root"
+# A user of its own, without root, owns a copy of its own.
+git_copy "$own/user"
+stand_in user format ':'
+sed -i 's/^# A stand-in for the format stage\.$/&\n# Packages: tours-ci-no-such-package/' "$own/user/.ci/format.sh"
+chown -R nobody:nogroup "$own/user" "$STAND_IN_STARTS"
+setpriv_run() { setpriv --reuid=nobody --regid=nogroup --clear-groups -- "$@"; }
+nested_user() {
+  local copy=$own/user
+  log=$copy.log
+  status=0
+  (cd "$copy" && setpriv_run env --default-signal -u CI HOME="$copy" TMPDIR="$own/user-tmp" timeout 300 bash .ci/run format) \
+    </dev/null >"$log" 2>&1 || status=$?
+  tail -n 3 "$log" | sed 's/^/  | /'
+}
+mkdir "$own/user-tmp"
+chown nobody:nogroup "$own/user-tmp"
+# The run's folder is its owner's alone; the user may pass through to its copy.
+chmod o+x "$work" "$own"
+nested_user
+expect "a missing package, without root" 1 \
+  'CI failed in the set-up: the stages chosen need packages that are not installed: tours-ci-no-such-package; install them with: sudo apt-get install tours-ci-no-such-package'
+sed -i '/^# Packages: tours-ci-no-such-package$/d' "$own/user/.ci/format.sh"
+stand_in user format '[ "$(id -u)" = 0 ] || [ "$CI_ROOT" = no ] || die "a run without root took itself for root"'
+sed -i 's/^# A stand-in for the format stage\.$/&\n# Packages: git/' "$own/user/.ci/format.sh"
+chown -R nobody:nogroup "$own/user"
+nested_user
+expect "a stage without root, with its packages there" 0
+grep -q '^CI: no PID namespace' "$log" && control_failed "a run without root made no PID namespace"
+[ -z "$(ls -A "$own/user-tmp")" ] || control_failed "a run without root left this in its TMPDIR: $(ls -A "$own/user-tmp")"
+
+section "daemons, signals and what a run leaves"
 git_copy "$own/stopped"
-sleepers="$configure_fixture"$'\n''ctest --test-dir "$own/tests" -j 3 -R "^sleeps"'
-stand_in stopped newest-cmake "$sleepers"
-# sleepers_running N: waits up to 60 s until N sleeping tests have started.
-sleepers_running() {
-  local _
-  for _ in $(seq 600); do
-    [ "$(grep -c '^sleeper ' "$STAND_IN_PIDS")" -ge "$1" ] && return
-    sleep 0.1
+# A daemon: it leaves its session, clears its environment, ignores SIGTERM
+# and is found by the name it runs under, made for this stage.
+export STAND_IN_MARK="tours-ci-stand-in-daemon-$$"
+daemon='setsid env -i bash -c '\''trap "" TERM; exec -a "$0" sleep 300'\'' "$STAND_IN_MARK" </dev/null >/dev/null 2>&1 &'
+# daemons_left: whether a stand-in daemon still runs (its own zombie aside).
+daemons_left() {
+  local file
+  for file in /proc/[0-9]*/cmdline; do
+    grep -qsaF -- "$STAND_IN_MARK" "$file" 2>/dev/null && ! grep -qs '^State:.*Z' "${file%/cmdline}/status" && return 0
   done
   return 1
 }
-# left_behind: the processes that the sleeping tests recorded, and any
-# process whose environment places it in a nested run's folder, still there.
-left_behind() {
-  local pid
-  for pid in $(awk '{ print $2; print $3 }' "$STAND_IN_PIDS") \
-    $(grep -lsz "^CI_WORK=$TMPDIR/" /proc/[0-9]*/environ | cut -d/ -f3 || true); do
-    if [ -e "/proc/$pid" ] && ! grep -q '^State:.*Z' "/proc/$pid/status" 2>/dev/null; then
-      echo "$pid"
-    fi
-  done | sort -u
-}
-for how in SIGTERM SIGHUP SIGINT failure; do
-  : >"$STAND_IN_PIDS"
-  sleeping=6
-  if [ "$how" = failure ]; then
-    # It fails once the background stage's three tests sleep.
-    stand_in stopped compilers 'for _ in $(seq 600); do [ "$(grep -c "^sleeper " "$STAND_IN_PIDS")" -ge 3 ] && break; sleep 0.1; done
-die "the stand-in fails while the background stage runs its tests"'
-  elif [ "$how" = SIGTERM ]; then
-    # One more sleeper leaves the run's process groups, in a session of its
-    # own, as a daemon does: only the run's environment still names it.
-    stand_in stopped compilers 'setsid sh -c '\''echo "sleeper $$ $$" >>"$STAND_IN_PIDS"; exec sleep 300'\'' </dev/null >/dev/null 2>&1 &'$'\n'"$sleepers"
-    sleeping=7
-  else
-    stand_in stopped compilers "$sleepers"
+# nothing_left WHAT: fails unless no daemon runs and TMPDIR is empty.
+nothing_left() {
+  if daemons_left; then
+    pkill -KILL -f -- "$STAND_IN_MARK" || true
+    control_failed "$1: a stand-in daemon outlived the run (now killed)"
   fi
-  log=$own/stopped.$how.log
-  # A group of its own, as a terminal gives a command it starts, and in
-  # which SIGINT is not ignored, as it is for a background command.
+  [ -z "$(ls -A "$TMPDIR")" ] || control_failed "$1: the run left this in its TMPDIR: $(ls -A "$TMPDIR")"
+}
+# compilers starts a daemon and passes; presets checks that it is gone.
+stand_in stopped compilers "$daemon"
+stand_in stopped presets "$(declare -f daemons_left)"$'\n''! daemons_left || die "the daemon of the stage before still runs"'
+nested stopped compilers presets
+expect "a daemon of a passing stage" 0
+nothing_left "a daemon of a passing stage"
+stand_in stopped presets "$daemon"$'\n''die "the stand-in fails"'
+nested stopped compilers presets
+expect "a daemon of a failing stage" 1 'CI failed in stage presets: the stand-in fails'
+nothing_left "a daemon of a failing stage"
+# So in a TMPDIR whose name a pattern would read other than as it stands.
+(
+  export TMPDIR="$own/tmp/odd name+(1"
+  mkdir "$TMPDIR"
+  nested stopped compilers presets
+  expect "a daemon, in a TMPDIR named '${TMPDIR##*/}'" 1 'CI failed in stage presets: the stand-in fails'
+  nothing_left "a daemon, in a TMPDIR named '${TMPDIR##*/}'"
+  rmdir "$TMPDIR"
+)
+
+# Signals. The copy's set-up and report wait a second once they have said
+# what runs, so that a signal can land in each.
+sed -i 's/^  record_place "the set-up"$/&\n  sleep 1/; s/^  record_place "the report"$/&\n  sleep 1/' "$own/stopped/.ci/step"
+[ "$(grep -c '^  sleep 1$' "$own/stopped/.ci/step")" = 2 ] || die "the signal controls' edit no longer applies to .ci/step"
+stand_in stopped compilers "$daemon"$'\n''sleep 1'
+stand_in stopped presets "$daemon"$'\n''sleep 1'
+git -C "$own/stopped" add -A
+# running_now: what the nested run says runs, once its folder has that file.
+running_now() { cat "$TMPDIR"/tours-ci.*/runner/running 2>/dev/null || true; }
+# stop_at WHEN SIGNAL: starts a nested run in a process group of its own,
+# as a terminal starts a command, and sends SIGNAL to the runner alone
+# (SIGINT: to its group, as Ctrl-C does) after WHEN: a number of seconds
+# after it starts, or the moment it says that WHEN runs.
+stop_at() {
+  local when=$1 signal=$2 runner _
+  log=$own/stopped.log
   set -m
-  (cd "$own/stopped" && exec env -u CI bash .ci/run newest-cmake compilers) </dev/null >"$log" 2>&1 &
+  (cd "$own/stopped" && exec env --default-signal -u CI bash .ci/run compilers presets) </dev/null >"$log" 2>&1 &
   runner=$!
   set +m
-  if [ "$how" != failure ] && ! sleepers_running "$sleeping"; then
-    kill -KILL -- "-$runner" 2>/dev/null || true
-    control_failed "a run stopped by $how: the $sleeping sleepers did not all start in 60 s"
+  # Delays count from when the runner's script starts, not its parent's.
+  for _ in $(seq 300); do
+    grep -qsaF .ci/run "/proc/$runner/cmdline" && break
+    sleep 0.001
+  done
+  if [[ "$when" == [0-9]* ]]; then
+    sleep "$when"
+  else
+    for _ in $(seq 300); do
+      [ "$(running_now)" = "$when" ] && break
+      sleep 0.01
+    done
+    [ "$(running_now)" = "$when" ] || control_failed "a signal in $when: the run did not say in 3 s that $when runs"
   fi
-  case $how in
-  SIGINT) kill -INT -- "-$runner" ;;
-  failure) ;;
-  *) kill "-${how#SIG}" "$runner" ;;
-  esac
+  if [ "$signal" = INT ]; then kill -INT -- "-$runner"; else kill "-$signal" "$runner"; fi
+  what="SIG$signal at $when"
+  wait_limited "$runner" "$what"
+  [ "$status" = $((128 + $(kill -l "$signal"))) ] || control_failed "$what: the nested run ended with status $status, not $((128 + $(kill -l "$signal")))"
+  nothing_left "$what"
+  [ ! -s "$log" ] || tail -n 1 "$log" | grep -qxE "CI stopped by SIG$signal in (the set-up|stage (compilers|presets)|the report)" \
+    || control_failed "$what: the last line is not the stop line"
+  [[ "$when" == [0-9]* ]] || [ "$(tail -n 1 "$log")" = "CI stopped by SIG$signal in $when" ] \
+    || control_failed "$what: the stop line does not name $when"
+  echo "$what: status $status, nothing left${log:+, $(tail -n 1 "$log")}"
+}
+# wait_limited PID WHAT: waits up to 60 s for the nested run PID to end,
+# leaving its status in $status; one that does not is killed and fails WHAT.
+wait_limited() {
+  local _
+  for _ in $(seq 600); do
+    kill -0 "$1" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$1" 2>/dev/null; then
+    kill -KILL -- "-$1" 2>/dev/null || kill -KILL "$1"
+    wait "$1" 2>/dev/null || true
+    control_failed "$2: the nested run had not ended 60 s after it was stopped"
+  fi
   status=0
-  wait "$runner" || status=$?
-  tail -n 2 "$log" | sed 's/^/  | /'
-  leftover=$(left_behind)
-  if [ -n "$leftover" ]; then
-    ps -o pid,pgid,args -p "$(paste -sd, <<<"$leftover")" >&2 || true
-    # shellcheck disable=SC2086 # one PID a word
-    kill -KILL $leftover 2>/dev/null || true
-    control_failed "a run stopped by $how left these processes behind (now killed)"
-  fi
-  [ -z "$(ls -A "$TMPDIR")" ] || control_failed "a run stopped by $how left this in its TMPDIR: $(ls -A "$TMPDIR")"
-  case $how in
-  failure) expect "a run whose foreground stage fails" 1 \
-    'CI failed in stage compilers: the stand-in fails while the background stage runs its tests' ;;
-  *)
-    number=$(kill -l "${how#SIG}")
-    expect "a run stopped by $how" $((128 + number)) \
-      "CI stopped by $how in stage compilers, with stage newest-cmake running in the background"
-    [ "$(tail -n 1 "$log")" = "CI stopped by $how in stage compilers, with stage newest-cmake running in the background" ] \
-      || control_failed "a run stopped by $how: its last line does not say so" ;;
-  esac
-  echo "stopped by $how: no process left, and its TMPDIR is empty"
+  # (bash's note that the job was stopped by a signal is the control's own.)
+  { wait "$1" || status=$?; } 2>/dev/null
+}
+signals=(TERM HUP INT)
+n=0
+for when in 0 0.001 0.002 0.005 0.01 0.02 0.04 0.08 "the set-up" "the set-up" "stage compilers" "stage compilers" \
+  "stage presets" "stage presets" "the report" "the report" 1.2 2.3 3.1 3.6; do
+  stop_at "$when" "${signals[n % 3]}"
+  n=$((n + 1))
 done
+
+section "a run started with SIGINT and SIGHUP ignored"
+stand_in stopped compilers 'grep -qx "SigIgn:[[:space:]]*0*" /proc/self/status || die "the stage started with signals ignored: $(grep SigIgn /proc/self/status)"'
+stand_in stopped presets ':'
+git -C "$own/stopped" add -A
+log=$own/ignored.log
+status=0
+(cd "$own/stopped" && trap '' INT HUP && exec env -u CI timeout 120 bash .ci/run compilers presets) </dev/null >"$log" 2>&1 \
+  || status=$?
+expect "a run started with SIGINT and SIGHUP ignored" 0
+
+section "a process that took an ID the run had"
+# The set-up's first process has ended once compilers runs; the control
+# gives its ID to a process of its own, which must get no signal when the
+# run is stopped, or fails.
+stand_in stopped compilers 'sleep 2'
+stand_in stopped presets 'sleep 300'
+git -C "$own/stopped" add -A
+decoy_log=$own/decoy.log
+for how in TERM failure; do
+  [ "$how" = TERM ] || stand_in stopped presets 'for _ in $(seq 100); do [ -e "$STAND_IN_DECOY" ] && break; sleep 0.1; done; die "the stand-in fails"'
+  : >"$decoy_log"
+  rm -f "$own/decoy.ready"
+  export STAND_IN_DECOY=$own/decoy.ready
+  log=$own/decoy-run.log
+  (cd "$own/stopped" && exec env --default-signal -u CI bash .ci/run compilers presets) </dev/null >"$log" 2>&1 &
+  runner=$!
+  first=
+  for _ in $(seq 300); do
+    first=$(cat "/proc/$runner/task/$runner/children" 2>/dev/null || true)
+    [ -n "$first" ] && break
+    sleep 0.01
+  done
+  [ -n "$first" ] || control_failed "a decoy: the runner started no step in 3 s"
+  first=${first%% *}
+  for _ in $(seq 300); do
+    [ "$(running_now)" = "stage compilers" ] && [ ! -e "/proc/$first" ] && break
+    sleep 0.01
+  done
+  decoy=
+  for _ in $(seq 50); do
+    echo $((first - 1)) >/proc/sys/kernel/ns_last_pid
+    bash -c 'trap "echo got SIGTERM >>$0" TERM; trap "echo got SIGHUP >>$0" HUP; trap "echo got SIGINT >>$0" INT; sleep 30 & wait; wait' "$decoy_log" &
+    decoy=$!
+    [ "$decoy" = "$first" ] && break
+    kill -KILL "$decoy"
+    wait "$decoy" 2>/dev/null || true
+    decoy=
+  done
+  [ -n "$decoy" ] || control_failed "a decoy: no process of the control's could take the ID $first"
+  touch "$STAND_IN_DECOY"
+  [ "$how" = failure ] || {
+    for _ in $(seq 300); do [ "$(running_now)" = "stage presets" ] && break; sleep 0.01; done
+    kill -TERM "$runner"
+  }
+  wait_limited "$runner" "a decoy, the run ended by $how"
+  kill -0 "$decoy" 2>/dev/null || control_failed "a decoy with the ID $first of the run's set-up was killed when the run ended by $how"
+  [ ! -s "$decoy_log" ] || control_failed "a decoy with the ID $first of the run's set-up, when the run ended by $how: $(cat "$decoy_log")"
+  kill -KILL "$decoy"
+  wait "$decoy" 2>/dev/null || true
+  echo "a run ended by $how did not signal the process that took the ID $first of its set-up"
+done
+
+section "where no PID namespace can be made"
+mkdir -p "$own/no-unshare"
+printf '#!/bin/sh\necho "unshare: unshare failed: Operation not permitted" >&2\nexit 1\n' >"$own/no-unshare/unshare"
+chmod +x "$own/no-unshare/unshare"
+stand_in stopped compilers ':'
+stand_in stopped presets ':'
+git -C "$own/stopped" add -A
+nested_env="PATH=$own/no-unshare:$PATH" nested stopped compilers presets
+expect "without PID namespaces" 0
+fallback='CI: no PID namespace can be made here \(unshare .* true failed\), so each step runs as a process group of its own, and a process that leaves its group outlives the run'
+head -n 1 "$log" | grep -qxE "$fallback" && tail -n 1 "$log" | grep -qxE "$fallback" \
+  || control_failed "without PID namespaces, the run does not say so in its first and last lines"
 echo "the runner keeps each promise on its nested runs"

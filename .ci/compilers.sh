@@ -8,6 +8,8 @@
 # lowest and the highest; each with the warnings as errors. One level per
 # compiler is linked dynamically: there, and only there, a program that took
 # up the user's locale through iostreams would show it.
+# Packages: cmake make g++ libc6-dev libgtest-dev locales ninja-build clang clang-19
+# shellcheck source=lib.sh
 . "${BASH_SOURCE[0]%/*}/lib.sh"
 
 builds=()

@@ -2,6 +2,8 @@
 #
 # Code that learners read and copy keeps one style, and a change that
 # breaks it fails here rather than in review.
+# Packages: clang-format
+# shellcheck source=lib.sh
 . "${BASH_SOURCE[0]%/*}/lib.sh"
 
 mapfile -t sources < <(grep -E '\.(c|cpp|hpp)$' "$work/tracked")

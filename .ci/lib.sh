@@ -3,17 +3,18 @@
 # makes and others use. Each of those is made by the helper that gives it,
 # on first use, so that every stage also runs alone.
 #
-# The runner (.ci/run) sources this file, does the set-up and starts each
-# stage as a bash process of its own, from CI's copy of the tracked files;
-# each stage sources this file first. The runner passes what its set-up made
-# in CI_WORK (the temporary folder), CI_CHECKOUT, CI_STAGE (the stage
-# running), CI_SECONDS (the run's clock) and CI_OLDEST_SKIPPED.
+# The runner (.ci/run) starts each step of a run (.ci/step: the set-up, a
+# stage, the report) as a process of its own, which sources this file
+# first; a stage runs from CI's copy of the tracked files. The runner
+# passes CI_WORK (the temporary folder), CI_CHECKOUT, CI_ROOT, CI_FULL_RUN
+# and CI_SECONDS (the run's clock); CI_STAGE names the stage running.
 #
-# Every file of the run is in CI_WORK, named for the stage or the helper that
-# owns it: a stage keeps its own in $own (CI_WORK/STAGE), and a helper's name
-# is on what it makes there (learner/, readme-build/, matrix-*, ...). So a
-# stage sees the same inputs alone as in a full run, and two stages running
-# side by side write no file in common.
+# Every file of the run is in CI_WORK. A stage keeps its own in $own
+# (CI_WORK/STAGE); what a helper makes for several stages is named for the
+# helper (learner/, readme-build/, matrix-*, ...), so that a stage sees the
+# same inputs alone as in a full run. Stages also add to a few files of the
+# run's in common: the commands they ran (documented.ran), and marks of
+# what they made (made/) and of which failed saying why (said-why/).
 
 set -Eeuo pipefail
 if [ -z "${CI_WORK:-}" ]; then
@@ -31,6 +32,12 @@ if [ -n "${CI_STAGE:-}" ]; then
   own=$work/$CI_STAGE
   mkdir -p "$own"
 fi
+# Builds with make use every core CI may run on, as Ninja's do, and tests
+# run side by side: each writes only files of its own.
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
+# The set-up leaves here why the oldest-toolchain stage is skipped, if it is.
+oldest_skipped_file=$work/runner/oldest-skipped
 
 section() { printf '\n==== %s (at %d s)\n' "$*" "$SECONDS"; }
 # die MESSAGE: fails the stage, naming it, and leaves a mark by which the
@@ -55,7 +62,21 @@ exit_said() {
   exit 1
 }
 run_stage() {
-  (cd "$src" && CI_STAGE=$1 CI_SECONDS=$SECONDS bash "$src/.ci/$1.sh")
+  local status=0 caller=${CI_STAGE:-}
+  record_place "stage $1"
+  (cd "$src" && CI_STAGE=$1 CI_SECONDS=$SECONDS bash "$src/.ci/$1.sh") || status=$?
+  [ -z "$caller" ] || record_place "stage $caller"
+  return "$status"
+}
+# record_place WHAT: what is running, for the line with which the runner
+# ends a run that a signal stopped.
+record_place() { echo "$1" >"$work/runner/running"; }
+
+# and_list WORD...: the words as a list in prose, "a, b and c".
+and_list() {
+  local all
+  [ $# = 1 ] || all=$(printf '%s, ' "${@:1:$#-1}")
+  printf '%s' "${all:+${all%, } and }${*: -1}"
 }
 
 # The oldest toolchain the README promises (CMake 3.22.1 and GoogleTest
@@ -67,11 +88,12 @@ oldest_googletest=googletest-1.11.0.tar.xz
 
 # ---- Copies and checks ----
 
-# copy_tracked DIR: a new folder DIR holding the files git tracks, as CI's
-# copy holds them: as they were in the checkout when the run started.
+# copy_tracked DIR [FROM]: a new folder DIR holding the files git tracks, as
+# CI's copy holds them (as they were in the checkout when the run started),
+# or as they are in FROM.
 copy_tracked() {
   mkdir "$1"
-  tr '\n' '\0' <"$work/tracked" | tar -C "$src" --null -T - -cf - | tar -xf - -C "$1"
+  tar -C "${2:-$src}" --null --verbatim-files-from -T "$work/tracked.z" -cf - | tar -xf - -C "$1"
 }
 
 # git_copy DIR: a copy of the tracked files that is a git checkout, as the
@@ -102,13 +124,22 @@ run_tests() {
   fi
 }
 
-# documented FILE COMMAND: fails unless FILE shows COMMAND as a line of its
-# own, and records it as run (a full run then checks that all were).
+# run_documented FILE COMMAND: fails unless FILE shows COMMAND as a line of
+# its own; runs it with bash -c, and records it as run (a full run then
+# checks that every command the documents show was). Its status is the
+# command's.
 documented_ran=$work/documented.ran
-documented() {
+run_documented() {
+  local status=0
   grep -qxF -- "$2" "$1" || die "$1 no longer shows the command: $2"
+  bash -c "$2" || status=$?
   printf '%s\n' "$2" >>"$documented_ran"
+  return "$status"
 }
+
+# markdown ARGUMENT...: .ci/markdown.py, the one reader of the documents'
+# Markdown; a refusal is one line on its standard error.
+markdown() { /usr/bin/python3 "$src/.ci/markdown.py" "$@"; }
 
 # documented_block PRESET: gives $block, a file holding the sh block of
 # BUILDING.md that names the preset, and records its lines as run. A stage
@@ -119,54 +150,25 @@ documented() {
 documented_block() {
   local line
   block=$own/$1-block.sh
-  awk -v preset="--preset $1" '/^```sh$/ { inside = 1; block = ""; next }
-       inside && /^```$/ { inside = 0; if (index(block, preset)) { printf "%s", block; exit } }
-       inside { block = block $0 "\n" }' BUILDING.md >"$block"
-  [ -s "$block" ] || die "BUILDING.md has no sh block that names the $1 preset"
+  markdown sh-block BUILDING.md "--preset $1" >"$block" 2>"$own/block.err" || die "$(cat "$own/block.err")"
   line=$(grep -v -e '^[[:space:]]*$' -e '^[[:space:]]*#' "$block" | sed '$d' | grep -m 1 -F '&&') || true
   [ -z "$line" ] || die "BUILDING.md's $1 block has an && list before its last line, and a failure in it would not stop the block: $line"
-  cat "$block" >>"$documented_ran"
+  grep -v -e '^[[:space:]]*$' -e '^[[:space:]]*#' "$block" >>"$documented_ran"
 }
 
-# check_documented_commands DOC...: fails unless each line of every sh block
-# of the documents, comments and blank lines aside, is a command that a
-# stage ran as it stands. A block in another shell's language would escape
-# that, so it fails too, naming the file and the line; but for bat, whose
-# lines must each be a line of the hosted workflow's Windows job (which
-# stops on it, and which never ran). A document that cannot be read fails.
-shell_languages='bash|zsh|ksh|fish|shell|console|terminal|shellsession|shell-session|sh-session|powershell|pwsh|ps1|cmd|batch|dosbatch|bat'
+# check_documented_commands: fails unless each command of every sh block of
+# the Markdown documents git tracks, comments and blank lines aside, is one
+# that a stage ran as it stands. Every other block, at any indentation and
+# with any fence, is output or code of a language that is not a shell, or
+# fails the check, naming the file and the line; but for bat, whose lines
+# must each be a line of the hosted workflow's Windows job (which stops on
+# it, and which never ran). A document that cannot be read fails.
 check_documented_commands() {
-  local doc number language command count
-  for doc in "$@"; do
-    # Each line of a fenced block, as "LINE<TAB>LANGUAGE<TAB>TEXT".
-    awk 'inside && /^```[[:space:]]*$/ { inside = 0; next }
-         inside { printf "%d\t%s\t%s\n", NR, language, $0; next }
-         /^```/ { inside = 1; language = substr($0, 4); sub(/[[:space:]].*$/, "", language);
-                  if (language == "") language = "(none)"; printf "%d\t%s\t\n", NR, language }' "$doc" \
-      >"$work/documented.blocks" || die "could not read $doc"
-    count=0
-    while IFS=$'\t' read -r number language command; do
-      case $language in
-      sh) ;;
-      bat)
-        [ -n "$command" ] || continue
-        grep -qxF -- "$command || exit /b 1" <(sed 's/^[[:space:]]*//' .github/workflows/ci.yml) \
-          || die "$doc line $number: this bat command is not a line of the hosted workflow's Windows job: $command"
-        continue ;;
-      '(none)') die "$doc line $number: a fenced block without a language; name it (sh for a command that CI runs)" ;;
-      *)
-        if [[ "|$shell_languages|" == *"|$language|"* ]]; then
-          die "$doc line $number: a $language block, whose commands CI would not check; show them in an sh block"
-        fi
-        continue ;;
-      esac
-      command=$(sed 's/^#.*$//; s/[[:space:]][[:space:]]*#.*$//' <<<"$command")
-      [[ "$command" =~ [^[:space:]] ]] || continue
-      grep -qxF -- "$command" "$documented_ran" || die "$doc shows a command CI does not run: $command"
-      count=$((count + 1))
-    done <"$work/documented.blocks"
-    echo "$doc: $count commands, all run above"
-  done
+  local docs
+  mapfile -t docs < <(grep -E '\.(md|markdown)$' "$work/tracked")
+  touch "$documented_ran"
+  markdown check "$documented_ran" .github/workflows/ci.yml "${docs[@]}" 2>"$work/documented.err" \
+    || die "$(cat "$work/documented.err")"
 }
 
 # same_output FILE REFERENCE WHAT: fails, with a diff, unless FILE holds
@@ -203,9 +205,8 @@ accept_command='cmake --build build --target accept-output'
 # left in $readme_run_log, in the stage's folder.
 run_readme_command() {
   readme_run_log=$own/readme-run.log
-  documented README.md "$run_command"
   cat tests/seqtour.expected tests/gentour.expected >"$own/readme-run.expected"
-  bash -c "$run_command" >"$readme_run_log" 2>&1 || {
+  run_documented README.md "$run_command" >"$readme_run_log" 2>&1 || {
     tail -n 30 "$readme_run_log" >&2
     die "the README's run command failed"
   }
@@ -221,11 +222,10 @@ run_readme_command() {
 readme_blocks_match() {
   local program size stated
   for program in seqtour gentour; do
-    awk -v heading="### \`$program\`" '
-      index($0, "### ") == 1 { under = index($0, heading) == 1 }
-      under && /^```text$/ { inside = 1; next }
-      inside && /^```$/ { exit }
-      inside { print }' "$1/README.md" >"$own/$program.readme"
+    markdown output-block "$1/README.md" "$program" >"$own/$program.readme" 2>"$own/readme.err" || {
+      cat "$own/readme.err" >&2
+      return 1
+    }
     if ! cmp -s "$own/$program.readme" "$1/tests/$program.expected"; then
       diff -u "$1/tests/$program.expected" "$own/$program.readme" | head -n 20 >&2 || true
       echo "CI: README.md shows other output for $program than tests/$program.expected:" \
@@ -233,11 +233,7 @@ readme_blocks_match() {
       return 1
     fi
     # The size, where the text above the block states one: LINE<TAB>BYTES.
-    stated=$(awk -v heading="### \`$program\`" '
-      index($0, "### ") == 1 { under = index($0, heading) == 1 }
-      under && /^```/ { exit }
-      under && match($0, /\([0-9,]+ bytes\)/) {
-        print NR "\t" substr($0, RSTART + 1, RLENGTH - 8); exit }' "$1/README.md")
+    stated=$(markdown stated-size "$1/README.md" "$program")
     size=$(wc -c <"$1/tests/$program.expected")
     if [ -n "$stated" ] && [ "${stated#*$'\t'}" != "$size" ]; then
       echo "CI: README.md line ${stated%%$'\t'*} says $program prints ${stated#*$'\t'} bytes, but" \
@@ -374,8 +370,9 @@ stand_in() {
   } >"$own/$1/.ci/$2.sh"
 }
 # nested COPY ARGUMENT...: runs the runner in the copy COPY, with CI unset
-# (or as $nested_env sets it) and no input, leaving its status in $status
-# and its output in $log, whose last lines it shows indented.
+# (or as $nested_env sets it), no input and every signal at its default,
+# leaving its status in $status and its output in $log, whose last lines it
+# shows indented. A run that takes over 5 minutes is stopped, with SIGTERM.
 nested() {
   local copy=$own/$1
   shift
@@ -383,13 +380,16 @@ nested() {
   status=0
   : >"$STAND_IN_STARTS"
   # shellcheck disable=SC2086 # one assignment a word, or none
-  (cd "$copy" && env -u CI ${nested_env:-} bash .ci/run "$@") </dev/null >"$log" 2>&1 || status=$?
+  (cd "$copy" && env --default-signal -u CI ${nested_env:-} timeout 300 bash .ci/run "$@") </dev/null >"$log" 2>&1 \
+    || status=$?
   tail -n 3 "$log" | sed 's/^/  | /'
 }
 # control_failed MESSAGE: fails the stage, showing the nested run's output.
 control_failed() {
+  local said
   sed 's/^/  | /' "$log" >&2
-  die "$1"
+  said=$(grep -E '^CI (failed|stopped)' "$log" | tail -n 1) || true
+  die "$1${said:+ (it said: $said)}"
 }
 # expect WHAT STATUS [LINE...]: fails, naming the control WHAT, unless the
 # nested run ended with STATUS and printed each LINE, an extended regular

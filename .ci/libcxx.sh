@@ -5,6 +5,8 @@
 # stands (C++11, linked statically), and the preset again at C++20, linked
 # dynamically. Both builds must really use libc++, not libstdc++ behind the
 # preset's back.
+# Packages: cmake make g++ libc6-dev libgtest-dev locales ninja-build clang libc++-dev libc++abi-dev googletest binutils
+# shellcheck source=lib.sh
 . "${BASH_SOURCE[0]%/*}/lib.sh"
 
 section "libc++: the documented libcxx block"

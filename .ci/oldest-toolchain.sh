@@ -10,10 +10,12 @@
 # warnings as errors. GoogleTest 1.11.0 declares CMake 2.8.12, which CMake 4
 # refuses: it is built here only, with CMake 3.22.1. With CI=true a missing
 # shared folder fails the set-up; elsewhere this stage is skipped, saying so.
+# Packages: g++-11 libc6-dev ninja-build libgtest-dev locales xz-utils
+# shellcheck source=lib.sh
 . "${BASH_SOURCE[0]%/*}/lib.sh"
 
-if [ -n "$CI_OLDEST_SKIPPED" ]; then
-  echo "CI: skipped, because $CI_OLDEST_SKIPPED"
+if [ -e "$oldest_skipped_file" ]; then
+  echo "CI: skipped, because $(cat "$oldest_skipped_file")"
   exit 0
 fi
 oldest=$own

@@ -7,6 +7,8 @@
 # the programs' output is compared with tests/*.expected. A plain configure
 # must be a Release build without the tests, as the README says, where
 # accept-output fails, saying how to configure for it.
+# Packages: cmake make g++ libc6-dev libgtest-dev locales
+# shellcheck source=lib.sh
 . "${BASH_SOURCE[0]%/*}/lib.sh"
 
 one_test_command="ctest --test-dir build -R '^gentour\\.output\$' --output-on-failure"
@@ -28,14 +30,11 @@ grep -qxF "accept-output needs the tests: configure with -DBUILD_TESTING=ON, as 
   die "accept-output, without the tests, does not say to configure with -DBUILD_TESTING=ON"
 }
 echo "and there accept-output fails, saying to configure with -DBUILD_TESTING=ON"
-documented README.md "$test_command"
-run_tests "$own/readme-test.log" bash -c "$test_command"
-documented README.md "$one_test_command"
-bash -c "$one_test_command" | tee "$own/one-test.log"
+run_tests "$own/readme-test.log" run_documented README.md "$test_command"
+run_documented README.md "$one_test_command" | tee "$own/one-test.log"
 grep -qx '100% tests passed, 0 tests failed out of 1' "$own/one-test.log" \
   || die "the README's one-test command did not run exactly one passing test"
-documented README.md "$list_command"
-bash -c "$list_command" >"$own/list.log"
+run_documented README.md "$list_command" >"$own/list.log"
 grep -qx 'Total Tests: [1-9][0-9]*' "$own/list.log" || die "the README's list command lists no test"
 # ... and the run command again, now on the tree the test command made.
 run_readme_command

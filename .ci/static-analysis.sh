@@ -5,6 +5,8 @@
 # errors; cppcheck reads every C and C++ source git tracks but the
 # GoogleTest suite, whose macros it does not parse without GoogleTest's
 # headers (clang-tidy checks that file).
+# Packages: cmake make g++ libc6-dev libgtest-dev locales ninja-build clang-tidy cppcheck
+# shellcheck source=lib.sh
 . "${BASH_SOURCE[0]%/*}/lib.sh"
 
 section "clang-tidy"

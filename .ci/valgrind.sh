@@ -3,6 +3,8 @@
 # The sanitizers see what the compiler instrumented; memcheck sees the whole
 # process, the runtime included, and every block still held at exit. It runs
 # the dev preset's build, which is linked dynamically as valgrind prefers.
+# Packages: cmake make g++ libc6-dev libgtest-dev locales ninja-build valgrind
+# shellcheck source=lib.sh
 . "${BASH_SOURCE[0]%/*}/lib.sh"
 
 preset_build dev

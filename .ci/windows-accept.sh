@@ -7,6 +7,8 @@
 # the references are made stale first, so that only a written file can
 # pass; then accept-output runs with the mingw preset, its programs under
 # wine, and must write what Linux accepted.
+# Packages: cmake make g++ libc6-dev libgtest-dev locales python3-markdown-it ninja-build googletest g++-mingw-w64-x86-64-posix wine wine64
+# shellcheck source=lib.sh
 . "${BASH_SOURCE[0]%/*}/lib.sh"
 
 learner_copy

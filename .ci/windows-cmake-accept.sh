@@ -6,6 +6,8 @@
 # they are, and in the learner's copy, where gentour prints CRs of its own,
 # exactly what Linux accepted there. The commands are the accept-output
 # target's, run directly: the target itself is built by the Linux CMake.
+# Packages: cmake make g++ libc6-dev libgtest-dev locales npm python3-markdown-it ninja-build googletest g++-mingw-w64-x86-64-posix wine wine64
+# shellcheck source=lib.sh
 . "${BASH_SOURCE[0]%/*}/lib.sh"
 
 preset_build mingw

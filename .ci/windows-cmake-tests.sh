@@ -6,6 +6,8 @@
 # registers as a CMake script (.ci/with_cmake.py: the harness table and the
 # output tests, on the Windows programs), and a test against a stale
 # reference must fail and name the line that differs, without a diff.
+# Packages: cmake make g++ libc6-dev libgtest-dev locales npm python3 ninja-build googletest g++-mingw-w64-x86-64-posix wine wine64
+# shellcheck source=lib.sh
 . "${BASH_SOURCE[0]%/*}/lib.sh"
 
 preset_build mingw

@@ -7,6 +7,8 @@
 # count of its tests and of Linux's must be what CTest lists in the mingw
 # and the dev builds; and the mingw preset builds and passes again at C++11,
 # the lowest level.
+# Packages: cmake make g++ libc6-dev libgtest-dev locales ninja-build googletest g++-mingw-w64-x86-64-posix wine wine64
+# shellcheck source=lib.sh
 . "${BASH_SOURCE[0]%/*}/lib.sh"
 
 section "Windows: the documented mingw block, in a new wine prefix"

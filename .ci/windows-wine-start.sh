@@ -8,6 +8,8 @@
 # (0x0040000) in real wine's processes and in a stand-in wine's; and that
 # where setarch is refused (a stand-in), wine runs as before, with the
 # program's status and output unchanged and nothing added.
+# Packages: wine wine64 util-linux
+# shellcheck source=lib.sh
 . "${BASH_SOURCE[0]%/*}/lib.sh"
 
 no_randomization=0x0040000

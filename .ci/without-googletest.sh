@@ -3,6 +3,8 @@
 # A learner who only wants to run the programs need not install GoogleTest;
 # one who asks for the tests without it must be told what to install, not
 # left with CMake's generic message.
+# Packages: cmake make g++ libc6-dev
+# shellcheck source=lib.sh
 . "${BASH_SOURCE[0]%/*}/lib.sh"
 
 cmake -S . -B "$own/no-gtest" -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON >/dev/null

@@ -4,6 +4,8 @@
 # until it is hosted. The validator (@action-validator/cli from npm,
 # installed in CI's folder, as its npm cache is) checks it against the
 # schema; the control, a copy with one key misspelt, must fail.
+# Packages: npm
+# shellcheck source=lib.sh
 . "${BASH_SOURCE[0]%/*}/lib.sh"
 
 npm install --prefix "$own/npm" --no-audit --no-fund --silent \

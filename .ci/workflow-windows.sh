@@ -5,6 +5,8 @@
 # cannot run here. What can be checked is that every line ends in
 # "|| exit /b 1" (.ci/workflow.py check-cmd), and, as the control, that a
 # copy with one such ending removed fails the check.
+# Packages: python3-yaml
+# shellcheck source=lib.sh
 . "${BASH_SOURCE[0]%/*}/lib.sh"
 
 /usr/bin/python3 .ci/workflow.py check-cmd .github/workflows/ci.yml windows
