@@ -112,7 +112,9 @@ for language in bash console; do
 done
 # Each way of writing a block that a reader by hand would miss, in a
 # document of a folder below the top: each must be read as a block.
+# shellcheck disable=SC2034 # read as \${!wanted}, below
 unrun='CI failed in the check of the documented commands: docs/notes.md shows a command CI does not run: echo hidden'
+# shellcheck disable=SC2034
 indented='CI failed in the check of the documented commands: docs/notes.md line 3: an indented code block, whose commands CI would not check; fence it, as sh for a command that CI runs or text for output'
 cp "$own/HACKING.md.kept" "$own/docs/HACKING.md"
 mkdir -p "$own/docs/docs"
@@ -235,14 +237,14 @@ nested stopped compilers presets
 expect "a daemon of a failing stage" 1 'CI failed in stage presets: the stand-in fails'
 nothing_left "a daemon of a failing stage"
 # So in a TMPDIR whose name a pattern would read other than as it stands.
-(
-  export TMPDIR="$own/tmp/odd name+(1"
-  mkdir "$TMPDIR"
-  nested stopped compilers presets
-  expect "a daemon, in a TMPDIR named '${TMPDIR##*/}'" 1 'CI failed in stage presets: the stand-in fails'
-  nothing_left "a daemon, in a TMPDIR named '${TMPDIR##*/}'"
-  rmdir "$TMPDIR"
-)
+kept_tmpdir=$TMPDIR
+export TMPDIR="$own/tmp/odd name+(1"
+mkdir "$TMPDIR"
+nested stopped compilers presets
+expect "a daemon, in a TMPDIR named '${TMPDIR##*/}'" 1 'CI failed in stage presets: the stand-in fails'
+nothing_left "a daemon, in a TMPDIR named '${TMPDIR##*/}'"
+rmdir "$TMPDIR"
+TMPDIR=$kept_tmpdir
 
 # Signals. The copy's set-up and report wait a second once they have said
 # what runs, so that a signal can land in each.

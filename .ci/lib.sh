@@ -16,6 +16,8 @@
 # run's in common: the commands they ran (documented.ran), and marks of
 # what they made (made/) and of which failed saying why (said-why/).
 
+# What this file sets is for the stages that source it.
+# shellcheck disable=SC2034
 set -Eeuo pipefail
 if [ -z "${CI_WORK:-}" ]; then
   echo "CI: a stage runs through the runner, which does its set-up: bash .ci/run $(basename "$0" .sh)" >&2

@@ -1,4 +1,4 @@
-# shellcheck finds nothing in CI's own shell scripts, the runner's and the project's.
+# CI's own shell scripts and the project's pass shellcheck, with no finding.
 #
 # CI's promises rest on its shell: a word split where it should not be, or
 # a status lost in a pipe, breaks one without a sound. shellcheck reads

@@ -10,7 +10,7 @@
 # controls must fail the steps they break: a changed output the ctest step,
 # a CMakeLists.txt that does not parse the cmake steps. A step that holds an
 # && list before its last line, whose failure bash -e would not stop at,
-# must be refused. In a full run this stage runs in the background.
+# must be refused.
 # Packages: cmake make g++ libc6-dev libgtest-dev locales ninja-build clang libc++-dev libc++abi-dev googletest binutils python3-yaml
 # shellcheck source=lib.sh
 . "${BASH_SOURCE[0]%/*}/lib.sh"
