@@ -246,12 +246,12 @@ nothing_left "a daemon, in a TMPDIR named '${TMPDIR##*/}'"
 rmdir "$TMPDIR"
 TMPDIR=$kept_tmpdir
 
-# Signals. The copy's set-up and report wait a second once they have said
-# what runs, so that a signal can land in each.
-sed -i 's/^  record_place "the set-up"$/&\n  sleep 1/; s/^  record_place "the report"$/&\n  sleep 1/' "$own/stopped/.ci/step"
-[ "$(grep -c '^  sleep 1$' "$own/stopped/.ci/step")" = 2 ] || die "the signal controls' edit no longer applies to .ci/step"
-stand_in stopped compilers "$daemon"$'\n''sleep 1'
-stand_in stopped presets "$daemon"$'\n''sleep 1'
+# Signals. The copy's set-up and report wait half a second once they have
+# said what runs, so that a signal can land in each.
+sed -i 's/^  record_place "the set-up"$/&\n  sleep 0.5/; s/^  record_place "the report"$/&\n  sleep 0.5/' "$own/stopped/.ci/step"
+[ "$(grep -c '^  sleep 0.5$' "$own/stopped/.ci/step")" = 2 ] || die "the signal controls' edit no longer applies to .ci/step"
+stand_in stopped compilers "$daemon"$'\n''sleep 0.5'
+stand_in stopped presets "$daemon"$'\n''sleep 0.5'
 git -C "$own/stopped" add -A
 # running_now: what the nested run says runs, once its folder has that file.
 running_now() { cat "$TMPDIR"/tours-ci.*/runner/running 2>/dev/null || true; }
@@ -311,7 +311,7 @@ wait_limited() {
 signals=(TERM HUP INT)
 n=0
 for when in 0 0.001 0.002 0.005 0.01 0.02 0.04 0.08 "the set-up" "the set-up" "stage compilers" "stage compilers" \
-  "stage presets" "stage presets" "the report" "the report" 1.2 2.3 3.1 3.6; do
+  "stage presets" "stage presets" "the report" "the report" 0.6 1.1 1.5 1.9; do
   stop_at "$when" "${signals[n % 3]}"
   n=$((n + 1))
 done
