@@ -22,10 +22,13 @@
 #   SIGTERM is gone when its stage ends, when the next starts, and after a
 #   pass, a failure, SIGTERM, SIGHUP and SIGINT; so, in a TMPDIR whose name
 #   holds a space, a + and a (;
-# - signals at 20 moments, from the start through the set-up, a stage and
-#   the report, each end the run with 128 plus the signal's number, leave
-#   nothing running and no folder, and end what it printed with the stop
-#   line;
+# - in the lane, a daemon does not reach the next stage, and a failure
+#   fails the run once the stage in the foreground has ended, naming the
+#   stage, and no stage starts after it;
+# - signals at 22 moments, from the start through the set-up, the lane's
+#   first stage, a stage and the report, each end the run with 128 plus
+#   the signal's number, leave nothing running and no folder, and end what
+#   it printed with the stop line;
 # - a run started with SIGINT and SIGHUP ignored gives its stages every
 #   signal at its default;
 # - a process that took the ID of one the run had is not signalled;
@@ -246,15 +249,34 @@ nothing_left "a daemon, in a TMPDIR named '${TMPDIR##*/}'"
 rmdir "$TMPDIR"
 TMPDIR=$kept_tmpdir
 
+# The lane: a daemon of one of its stages does not reach the next, and a
+# stage that fails there fails the run once the stage in the foreground
+# has ended, with the lane's output shown, and no stage starts after it.
+stand_in stopped without-googletest "$daemon"
+stand_in stopped workflow-schema "$(declare -f daemons_left)"$'\n''! daemons_left || die "the daemon of the stage before still runs"'
+stand_in stopped compilers 'sleep 1'
+stand_in stopped presets ':'
+nested stopped without-googletest workflow-schema compilers presets
+expect "the lane" 0 '==== stage workflow-schema, in the background: .*' ' +[0-9]+ s  workflow-schema \(in the background\)'
+nothing_left "the lane"
+stand_in stopped without-googletest 'die "the stand-in fails"'
+nested stopped without-googletest workflow-schema compilers presets
+expect "a failure in the lane" 1 'CI failed in stage without-googletest: the stand-in fails'
+[ "$(tail -n 1 "$log")" = "CI failed in stage without-googletest: it ran in the background, and its output is above" ] \
+  || control_failed "a failure in the lane: the last line does not name the stage in the background"
+not_started "a failure in the lane" workflow-schema presets
+
 # Signals. The copy's set-up and report wait half a second once they have
 # said what runs, so that a signal can land in each.
 sed -i 's/^  record_place "the set-up"$/&\n  sleep 0.5/; s/^  record_place "the report"$/&\n  sleep 0.5/' "$own/stopped/.ci/step"
 [ "$(grep -c '^  sleep 0.5$' "$own/stopped/.ci/step")" = 2 ] || die "the signal controls' edit no longer applies to .ci/step"
+stand_in stopped without-googletest "$daemon"$'\n''sleep 0.5'
 stand_in stopped compilers "$daemon"$'\n''sleep 0.5'
 stand_in stopped presets "$daemon"$'\n''sleep 0.5'
 git -C "$own/stopped" add -A
-# running_now: what the nested run says runs, once its folder has that file.
-running_now() { cat "$TMPDIR"/tours-ci.*/runner/running 2>/dev/null || true; }
+# running_now [lane.]: what the nested run says runs in the foreground, or
+# in the lane, once its folder has that file.
+running_now() { cat "$TMPDIR"/tours-ci.*/runner/"${1:-}"running 2>/dev/null || true; }
 # stop_at WHEN SIGNAL: starts a nested run in a process group of its own,
 # as a terminal starts a command, and sends SIGNAL to the runner alone
 # (SIGINT: to its group, as Ctrl-C does) after WHEN: a number of seconds
@@ -263,7 +285,7 @@ stop_at() {
   local when=$1 signal=$2 runner _
   log=$own/stopped.log
   set -m
-  (cd "$own/stopped" && exec env --default-signal -u CI bash .ci/run compilers presets) </dev/null >"$log" 2>&1 &
+  (cd "$own/stopped" && exec env --default-signal -u CI bash .ci/run without-googletest compilers presets) </dev/null >"$log" 2>&1 &
   runner=$!
   set +m
   # Delays count from when the runner's script starts, not its parent's.
@@ -274,20 +296,22 @@ stop_at() {
   if [[ "$when" == [0-9]* ]]; then
     sleep "$when"
   else
+    lane=
+    [ "$when" = "stage without-googletest" ] && lane=lane.
     for _ in $(seq 300); do
-      [ "$(running_now)" = "$when" ] && break
+      [ "$(running_now "$lane")" = "$when" ] && break
       sleep 0.01
     done
-    [ "$(running_now)" = "$when" ] || control_failed "a signal in $when: the run did not say in 3 s that $when runs"
+    [ "$(running_now "$lane")" = "$when" ] || control_failed "a signal in $when: the run did not say in 3 s that $when runs"
   fi
   if [ "$signal" = INT ]; then kill -INT -- "-$runner"; else kill "-$signal" "$runner"; fi
   what="SIG$signal at $when"
   wait_limited "$runner" "$what"
   [ "$status" = $((128 + $(kill -l "$signal"))) ] || control_failed "$what: the nested run ended with status $status, not $((128 + $(kill -l "$signal")))"
   nothing_left "$what"
-  [ ! -s "$log" ] || tail -n 1 "$log" | grep -qxE "CI stopped by SIG$signal in (the set-up|stage (compilers|presets)|the report)" \
+  [ ! -s "$log" ] || tail -n 1 "$log" | grep -qxE "CI stopped by SIG$signal in ((the set-up|stage (compilers|presets))(, with $in_lane running in the background)?|$in_lane, in the background|the report)" \
     || control_failed "$what: the last line is not the stop line"
-  [[ "$when" == [0-9]* ]] || [ "$(tail -n 1 "$log")" = "CI stopped by SIG$signal in $when" ] \
+  [[ "$when" == [0-9]* ]] || [[ "$(tail -n 1 "$log")" == "CI stopped by SIG$signal in "*"$when"* ]] \
     || control_failed "$what: the stop line does not name $when"
   echo "$what: status $status, nothing left${log:+, $(tail -n 1 "$log")}"
 }
@@ -308,10 +332,11 @@ wait_limited() {
   # (bash's note that the job was stopped by a signal is the control's own.)
   { wait "$1" || status=$?; } 2>/dev/null
 }
+in_lane="stage without-googletest"
 signals=(TERM HUP INT)
 n=0
-for when in 0 0.001 0.002 0.005 0.01 0.02 0.04 0.08 "the set-up" "the set-up" "stage compilers" "stage compilers" \
-  "stage presets" "stage presets" "the report" "the report" 0.6 1.1 1.5 1.9; do
+for when in 0 0.001 0.002 0.005 0.01 0.02 0.04 0.08 "the set-up" "the set-up" "$in_lane" "$in_lane" \
+  "stage compilers" "stage compilers" "stage presets" "stage presets" "the report" "the report" 0.6 1.1 1.5 1.9; do
   stop_at "$when" "${signals[n % 3]}"
   n=$((n + 1))
 done

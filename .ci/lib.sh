@@ -6,8 +6,10 @@
 # The runner (.ci/run) starts each step of a run (.ci/step: the set-up, a
 # stage, the report) as a process of its own, which sources this file
 # first; a stage runs from CI's copy of the tracked files. The runner
-# passes CI_WORK (the temporary folder), CI_CHECKOUT, CI_ROOT, CI_FULL_RUN
-# and CI_SECONDS (the run's clock); CI_STAGE names the stage running.
+# passes CI_WORK (the temporary folder), CI_CHECKOUT, CI_ROOT, CI_FULL_RUN,
+# CI_SECONDS (the run's clock), CI_CONTAIN (how steps are contained),
+# CI_RUNNING (where a step records what runs) and CI_LANE_STAGES (the
+# stages in the background); CI_STAGE names the stage running.
 #
 # Every file of the run is in CI_WORK. A stage keeps its own in $own
 # (CI_WORK/STAGE); what a helper makes for several stages is named for the
@@ -71,8 +73,8 @@ run_stage() {
   return "$status"
 }
 # record_place WHAT: what is running, for the line with which the runner
-# ends a run that a signal stopped.
-record_place() { echo "$1" >"$work/runner/running"; }
+# ends a run that a signal stopped, in the file the runner gave the step.
+record_place() { echo "$1" >"${CI_RUNNING:-$work/runner/running}"; }
 
 # and_list WORD...: the words as a list in prose, "a, b and c".
 and_list() {
