@@ -266,13 +266,16 @@ expect "a failure in the lane" 1 'CI failed in stage without-googletest: the sta
   || control_failed "a failure in the lane: the last line does not name the stage in the background"
 not_started "a failure in the lane" workflow-schema presets
 
-# Signals. The copy's set-up and report wait half a second once they have
-# said what runs, so that a signal can land in each.
-sed -i 's/^  record_place "the set-up"$/&\n  sleep 0.5/; s/^  record_place "the report"$/&\n  sleep 0.5/' "$own/stopped/.ci/step"
-[ "$(grep -c '^  sleep 0.5$' "$own/stopped/.ci/step")" = 2 ] || die "the signal controls' edit no longer applies to .ci/step"
-stand_in stopped without-googletest "$daemon"$'\n''sleep 0.5'
-stand_in stopped compilers "$daemon"$'\n''sleep 0.5'
-stand_in stopped presets "$daemon"$'\n''sleep 0.5'
+# Signals. A signal for a moment named (a step, or the lane's stage) lands
+# while that step waits, however slow the machine: the step named in
+# STAND_IN_PAUSE waits 30 s once it has said what runs, and every stage
+# a second, so that a signal after a delay lands in any of them.
+pause='[ "${STAND_IN_PAUSE:-}" != "$(cat "$CI_RUNNING")" ] || sleep 30'
+sed -i "s/^  record_place \"the \(set-up\|report\)\"\$/&\n  $(sed 's/[&/\]/\\&/g' <<<"$pause")/" "$own/stopped/.ci/step"
+[ "$(grep -cxF "  $pause" "$own/stopped/.ci/step")" = 2 ] || die "the signal controls' edit no longer applies to .ci/step"
+for name in without-googletest compilers presets; do
+  stand_in stopped "$name" "$daemon"$'\n'"$pause"$'\n''sleep 1'
+done
 git -C "$own/stopped" add -A
 # running_now [lane.]: what the nested run says runs in the foreground, or
 # in the lane, once its folder has that file.
@@ -285,7 +288,10 @@ stop_at() {
   local when=$1 signal=$2 runner _
   log=$own/stopped.log
   set -m
-  (cd "$own/stopped" && exec env --default-signal -u CI bash .ci/run without-googletest compilers presets) </dev/null >"$log" 2>&1 &
+  local pause=
+  [[ "$when" == [0-9]* ]] || pause=$when
+  (cd "$own/stopped" && exec env --default-signal -u CI STAND_IN_PAUSE="$pause" bash .ci/run without-googletest compilers presets) \
+    </dev/null >"$log" 2>&1 &
   runner=$!
   set +m
   # Delays count from when the runner's script starts, not its parent's.
@@ -298,11 +304,12 @@ stop_at() {
   else
     lane=
     [ "$when" = "stage without-googletest" ] && lane=lane.
-    for _ in $(seq 300); do
+    for _ in $(seq 1000); do
       [ "$(running_now "$lane")" = "$when" ] && break
       sleep 0.01
     done
-    [ "$(running_now "$lane")" = "$when" ] || control_failed "a signal in $when: the run did not say in 3 s that $when runs"
+    [ "$(running_now "$lane")" = "$when" ] \
+      || control_failed "a signal in $when: the run did not say in 10 s that $when runs (it said: $(running_now "$lane"))"
   fi
   if [ "$signal" = INT ]; then kill -INT -- "-$runner"; else kill "-$signal" "$runner"; fi
   what="SIG$signal at $when"
