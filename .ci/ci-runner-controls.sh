@@ -31,7 +31,8 @@
 #   it printed with the stop line;
 # - a run started with SIGINT and SIGHUP ignored gives its stages every
 #   signal at its default;
-# - a process that took the ID of one the run had is not signalled;
+# - a process that took the ID of the run's lane, once it ended, is not
+#   signalled when the run is stopped later;
 # - where unshare fails, the run says so in its first and last lines.
 # Packages: git cmake python3-markdown-it util-linux procps
 # shellcheck source=lib.sh
@@ -304,19 +305,19 @@ stop_at() {
   else
     lane=
     [ "$when" = "stage without-googletest" ] && lane=lane.
-    for _ in $(seq 1000); do
+    for _ in $(seq 6000); do
       [ "$(running_now "$lane")" = "$when" ] && break
       sleep 0.01
     done
     [ "$(running_now "$lane")" = "$when" ] \
-      || control_failed "a signal in $when: the run did not say in 10 s that $when runs (it said: $(running_now "$lane"))"
+      || control_failed "a signal in $when: the run did not say in 60 s that $when runs (it said: $(running_now "$lane"))"
   fi
   if [ "$signal" = INT ]; then kill -INT -- "-$runner"; else kill "-$signal" "$runner"; fi
   what="SIG$signal at $when"
   wait_limited "$runner" "$what"
   [ "$status" = $((128 + $(kill -l "$signal"))) ] || control_failed "$what: the nested run ended with status $status, not $((128 + $(kill -l "$signal")))"
   nothing_left "$what"
-  [ ! -s "$log" ] || tail -n 1 "$log" | grep -qxE "CI stopped by SIG$signal in ((the set-up|stage (compilers|presets))(, with $in_lane running in the background)?|$in_lane, in the background|the report)" \
+  [ ! -s "$log" ] || tail -n 1 "$log" | grep -qxE "CI stopped by SIG$signal in ((the set-up|stage (without-googletest|compilers|presets))(, with $in_lane running in the background)?|$in_lane, in the background|the report)" \
     || control_failed "$what: the last line is not the stop line"
   [[ "$when" == [0-9]* ]] || [[ "$(tail -n 1 "$log")" == "CI stopped by SIG$signal in "*"$when"* ]] \
     || control_failed "$what: the stop line does not name $when"
@@ -359,55 +360,59 @@ status=0
 expect "a run started with SIGINT and SIGHUP ignored" 0
 
 section "a process that took an ID the run had"
-# The set-up's first process has ended once compilers runs; the control
-# gives its ID to a process of its own, which must get no signal when the
-# run is stopped, or fails.
-stand_in stopped compilers 'sleep 2'
+# The lane (without-googletest, a moment long) ends while compilers runs:
+# its ID, the runner's child that ends first, goes to a process of the
+# control's, which must get no signal when the run is later stopped, by
+# SIGTERM or by a failure.
+stand_in stopped without-googletest 'touch "$STAND_IN_LANE"; sleep 0.5'
+stand_in stopped compilers 'sleep 3'
 stand_in stopped presets 'sleep 300'
 git -C "$own/stopped" add -A
 decoy_log=$own/decoy.log
+export STAND_IN_LANE=$own/lane.started STAND_IN_DECOY=$own/decoy.ready
 for how in TERM failure; do
   [ "$how" = TERM ] || stand_in stopped presets 'for _ in $(seq 100); do [ -e "$STAND_IN_DECOY" ] && break; sleep 0.1; done; die "the stand-in fails"'
   : >"$decoy_log"
-  rm -f "$own/decoy.ready"
-  export STAND_IN_DECOY=$own/decoy.ready
+  rm -f "$STAND_IN_DECOY" "$STAND_IN_LANE"
   log=$own/decoy-run.log
-  (cd "$own/stopped" && exec env --default-signal -u CI bash .ci/run compilers presets) </dev/null >"$log" 2>&1 &
+  (cd "$own/stopped" && exec env --default-signal -u CI bash .ci/run without-googletest compilers presets) </dev/null >"$log" 2>&1 &
   runner=$!
-  first=
-  for _ in $(seq 300); do
-    first=$(cat "/proc/$runner/task/$runner/children" 2>/dev/null || true)
-    [ -n "$first" ] && break
+  for _ in $(seq 6000); do [ -e "$STAND_IN_LANE" ] && break; sleep 0.01; done
+  [ -e "$STAND_IN_LANE" ] || control_failed "a decoy: the lane's stage did not start in 60 s"
+  children=$(cat "/proc/$runner/task/$runner/children" 2>/dev/null || true)
+  lane_id=
+  for _ in $(seq 6000); do
+    for pid in $children; do [ -e "/proc/$pid" ] || lane_id=$pid; done
+    [ -n "$lane_id" ] && break
     sleep 0.01
   done
-  [ -n "$first" ] || control_failed "a decoy: the runner started no step in 3 s"
-  first=${first%% *}
-  for _ in $(seq 300); do
-    [ "$(running_now)" = "stage compilers" ] && [ ! -e "/proc/$first" ] && break
-    sleep 0.01
-  done
+  [ -n "$lane_id" ] || control_failed "a decoy: none of the runner's children ($children) ended in 60 s"
   decoy=
   for _ in $(seq 50); do
-    echo $((first - 1)) >/proc/sys/kernel/ns_last_pid
+    echo $((lane_id - 1)) >/proc/sys/kernel/ns_last_pid
+    # The decoy leads a process group of its own, which a signal sent to
+    # the lane's group would reach.
+    set -m
     bash -c 'trap "echo got SIGTERM >>$0" TERM; trap "echo got SIGHUP >>$0" HUP; trap "echo got SIGINT >>$0" INT; sleep 30 & wait; wait' "$decoy_log" &
     decoy=$!
-    [ "$decoy" = "$first" ] && break
+    set +m
+    [ "$decoy" = "$lane_id" ] && break
     kill -KILL "$decoy"
     wait "$decoy" 2>/dev/null || true
     decoy=
   done
-  [ -n "$decoy" ] || control_failed "a decoy: no process of the control's could take the ID $first"
+  [ -n "$decoy" ] || control_failed "a decoy: no process of the control's could take the ID $lane_id"
   touch "$STAND_IN_DECOY"
   [ "$how" = failure ] || {
-    for _ in $(seq 300); do [ "$(running_now)" = "stage presets" ] && break; sleep 0.01; done
+    for _ in $(seq 1000); do [ "$(running_now)" = "stage presets" ] && break; sleep 0.01; done
     kill -TERM "$runner"
   }
   wait_limited "$runner" "a decoy, the run ended by $how"
-  kill -0 "$decoy" 2>/dev/null || control_failed "a decoy with the ID $first of the run's set-up was killed when the run ended by $how"
-  [ ! -s "$decoy_log" ] || control_failed "a decoy with the ID $first of the run's set-up, when the run ended by $how: $(cat "$decoy_log")"
+  kill -0 "$decoy" 2>/dev/null || control_failed "a decoy with the ID $lane_id of the run's lane was killed when the run ended by $how"
+  [ ! -s "$decoy_log" ] || control_failed "a decoy with the ID $lane_id of the run's lane, when the run ended by $how: $(cat "$decoy_log")"
   kill -KILL "$decoy"
   wait "$decoy" 2>/dev/null || true
-  echo "a run ended by $how did not signal the process that took the ID $first of its set-up"
+  echo "a run ended by $how did not signal the process that took the ID $lane_id of its lane"
 done
 
 section "where no PID namespace can be made"
