@@ -10,6 +10,7 @@
 #                                                   it must fail and keep the reference
 #         [-D TIMES=<n>]                            each of the three bytes n times over
 #         [-D RELATIVE_PATHS=ON]                    run it in WORK_DIR, every path relative
+#         -D JUDGED_FAILURE=<regex>                 what CTest fails a program test on
 #         -P check_run_program.cmake
 #
 # Once accepted, the output must pass against what was written. After every
@@ -103,6 +104,20 @@ if(output MATCHES "No diff:" AND NOT WRITES STREQUAL "REFUSED")
   message(FATAL_ERROR "comparing: the output, as compared, could not be written for diff:\n${output}")
 endif()
 message(STATUS "comparing: ${VERDICT}, as expected")
+
+# Judged by its output, as CTest judges the program tests, the script ends
+# normally, prints the line CTest fails on exactly where it failed above,
+# and shows no CMake error.
+run_harness(result output -D JUDGED_BY_OUTPUT=ON)
+if(NOT result EQUAL 0 OR output MATCHES "CMake Error")
+  message(FATAL_ERROR "judged by its output: expected status 0 and no CMake error, got status ${result}:\n${output}")
+endif()
+if(VERDICT STREQUAL "PASS" AND output MATCHES "${JUDGED_FAILURE}")
+  message(FATAL_ERROR "judged by its output: a pass printed what CTest fails on:\n${output}")
+elseif(NOT VERDICT STREQUAL "PASS" AND NOT output MATCHES "${JUDGED_FAILURE}")
+  message(FATAL_ERROR "judged by its output: a failed comparison did not print what CTest fails on:\n${output}")
+endif()
+message(STATUS "judged by its output: ${VERDICT}, as expected")
 
 run_harness(result output -D ACCEPT=ON)
 read_bytes("${WORK_DIR}/reference" written)

@@ -10,7 +10,21 @@
 #         [-D CRLF_IS_LF=ON]               take each CR LF pair as one LF (Windows text mode)
 #         [-D ACCEPT_COMMAND=<command>]    where the output differs, end by showing this
 #                                          command, which accepts it
+#         [-D COMPARED_WITH_PLAIN_RUN=ON]  instead of a reference, standard output must match
+#                                          the command's own, run as given and in the C locale
+#         [-D ARGUMENTS_UNDER_TEST=<list>] arguments added to the command (not the plain run);
+#                                          given here, CMake takes none of them for its own
+#         [-D JUDGED_BY_OUTPUT=ON]         a failed check ends the script normally, for CTest
+#                                          to judge by what it printed (see below)
 #         -P run_program.cmake -- <command> [<argument>...]
+#
+# Each failed check is reported by a line that opens "The exit status
+# differs", "The standard error differs" or "The standard output differs",
+# which a test judged by its output fails on (CTest's
+# FAIL_REGULAR_EXPRESSION), so that a learner sees what differs and the next
+# step, and no CMake error, on every CMake. A passing run prints nothing. Without JUDGED_BY_OUTPUT a failed check is an error, for whatever
+# relies on the exit status. A fault of the harness itself (a missing file,
+# a bad argument) is an error either way.
 #
 # Every failed check is reported, not just the first, and a differing output
 # is shown as a unified diff. Accepting says whether the reference changed,
@@ -21,7 +35,8 @@
 # any length is handled so.
 #
 # Paths may be relative to the current folder. Whether it passes or fails,
-# a run leaves no file but ACTUAL_OUTPUT and the reference it accepts.
+# a run leaves no file but ACTUAL_OUTPUT, the reference it accepts, and the
+# plain run's output (ACTUAL_OUTPUT.plain) that it compares with.
 
 cmake_minimum_required(VERSION 3.22)
 include("${CMAKE_CURRENT_LIST_DIR}/bytes.cmake")
@@ -43,6 +58,21 @@ endif()
 if(ACCEPT AND NOT DEFINED EXPECTED_OUTPUT)
   message(FATAL_ERROR "ACCEPT needs EXPECTED_OUTPUT, the reference to write")
 endif()
+if(COMPARED_WITH_PLAIN_RUN AND DEFINED EXPECTED_OUTPUT)
+  message(FATAL_ERROR "COMPARED_WITH_PLAIN_RUN and EXPECTED_OUTPUT are two references; give one")
+endif()
+
+# fail(<text>): reports one failed check.
+set(failed FALSE)
+function(fail)
+  string(CONCAT text ${ARGV})
+  if(JUDGED_BY_OUTPUT)
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "${text}")
+  else()
+    message(SEND_ERROR "${text}")
+  endif()
+  set(failed TRUE PARENT_SCOPE)
+endfunction()
 
 if(NOT DEFINED EXPECTED_STATUS)
   set(EXPECTED_STATUS 0)
@@ -74,17 +104,26 @@ if(DEFINED REQUIRED_LOCALE)
   endif()
 endif()
 
+# The run compared with: the command without the arguments under test, in
+# the C locale. Its output stands in for a reference.
+if(COMPARED_WITH_PLAIN_RUN)
+  set(EXPECTED_OUTPUT "${ACTUAL_OUTPUT}.plain")
+  execute_process(
+    COMMAND "${CMAKE_COMMAND}" -E env LC_ALL=C LANG=C ${command}
+    OUTPUT_FILE "${EXPECTED_OUTPUT}"
+    ERROR_QUIET
+  )
+endif()
+
 execute_process(
-  COMMAND ${command}
+  COMMAND ${command} ${ARGUMENTS_UNDER_TEST}
   OUTPUT_FILE "${ACTUAL_OUTPUT}"
   ERROR_VARIABLE actual_error
   RESULT_VARIABLE actual_status
 )
 
-set(failed FALSE)
 if(NOT actual_status STREQUAL EXPECTED_STATUS)
-  message(SEND_ERROR "exit status: expected ${EXPECTED_STATUS}, got ${actual_status}")
-  set(failed TRUE)
+  fail("The exit status differs: expected ${EXPECTED_STATUS}, got ${actual_status}.")
 endif()
 
 # Windows text mode writes each "\n" as CR LF; standard error is text.
@@ -92,8 +131,16 @@ if(CRLF_IS_LF)
   string(REPLACE "\r\n" "\n" actual_error "${actual_error}")
 endif()
 if(NOT actual_error STREQUAL expected_error)
-  message(SEND_ERROR "standard error: expected\n[${expected_error}]\ngot\n[${actual_error}]")
-  set(failed TRUE)
+  if(expected_error STREQUAL "")
+    fail(
+      "The standard error differs: the program must write nothing there, and it wrote\n"
+      "[${actual_error}]\n"
+      "Accepting an output takes only the standard output, so it cannot make this pass: "
+      "remove what writes to standard error."
+    )
+  else()
+    fail("The standard error differs: expected\n[${expected_error}]\ngot\n[${actual_error}]")
+  endif()
 endif()
 
 read_bytes("${ACTUAL_OUTPUT}" actual_bytes)
@@ -103,7 +150,7 @@ endif()
 
 if(ACCEPT)
   if(failed)
-    message(FATAL_ERROR "${EXPECTED_OUTPUT} is left as it was")
+    message(FATAL_ERROR "${EXPECTED_OUTPUT} is left as it was: accepting takes a program's standard output only once its exit status and standard error pass")
   endif()
   set(was "")
   if(EXISTS "${EXPECTED_OUTPUT}")
@@ -138,17 +185,30 @@ if(NOT EXISTS "${EXPECTED_OUTPUT}")
   message(FATAL_ERROR "the reference ${EXPECTED_OUTPUT} does not exist")
 endif()
 read_bytes("${EXPECTED_OUTPUT}" expected_bytes)
+# The plain run's output is kept as compared, for diff and the learner.
+if(CRLF_IS_LF AND COMPARED_WITH_PLAIN_RUN)
+  take_crlf_as_lf(expected_bytes)
+  write_bytes("${expected_bytes}" "${EXPECTED_OUTPUT}" write_error)
+  if(write_error)
+    message(FATAL_ERROR "${write_error}")
+  endif()
+endif()
 if(actual_bytes STREQUAL expected_bytes)
   return()
 endif()
 
 # What failed comes first, and on the output's own stream, where the diff
 # follows it.
-execute_process(
-  COMMAND "${CMAKE_COMMAND}" -E echo "The standard output differs from its reference.
+if(COMPARED_WITH_PLAIN_RUN)
+  set(header "The standard output differs from the program's plain run (without the arguments under test, in the C locale).
+  plain run: ${EXPECTED_OUTPUT}
+  this run:  ${ACTUAL_OUTPUT}")
+else()
+  set(header "The standard output differs from its reference.
   reference: ${EXPECTED_OUTPUT}
-  output:    ${ACTUAL_OUTPUT}"
-)
+  output:    ${ACTUAL_OUTPUT}")
+endif()
+execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "${header}")
 
 # diff reads the output as compared: with CRLF_IS_LF, a copy written for it
 # and removed again.
@@ -210,7 +270,9 @@ endif()
 
 # The next step, where accepting is the fix: the exit status and standard
 # error passed, so only the output changed.
-if(DEFINED ACCEPT_COMMAND AND NOT failed)
+if(COMPARED_WITH_PLAIN_RUN)
+  set(next_step "The program must print the same bytes whatever its arguments and its locale; accepting cannot change that.")
+elseif(DEFINED ACCEPT_COMMAND AND NOT failed)
   get_filename_component(program "${EXPECTED_OUTPUT}" NAME_WE)
   get_filename_component(reference "${EXPECTED_OUTPUT}" NAME)
   set(next_step
@@ -221,6 +283,10 @@ if(DEFINED ACCEPT_COMMAND AND NOT failed)
   string(CONCAT next_step ${next_step})
 else()
   set(next_step "standard output differs from ${EXPECTED_OUTPUT}")
+endif()
+if(JUDGED_BY_OUTPUT)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "${next_step}")
+  return()
 endif()
 # CMake 3.29 and newer end a script with a status and no error of their
 # own; an older one reports the failure as an error at this line.
