@@ -1,18 +1,23 @@
-# The README's way of changing a program: a diff, accept-output, the README check, CRs kept.
+# The README's way of changing a program: a diff, accept-output, the README's block and size, CRs kept.
 #
 # The README tells a learner to edit a program, see the output test fail,
-# accept the new output and update the README's block. This walks that path
-# in a copy of its own, with one of gentour's labels made longer: the test
-# command fails with a diff of that line, opening with what failed and
-# ending with the command that accepts it; accept-output rewrites only
-# gentour's reference, saying so with both sizes; every test passes; and
-# the README check fails, naming gentour's block and then the size stated
-# above it, until each is updated. Accepting the output of a program that
-# fails must leave its reference as it was, and its test must not offer
-# to. Then a second change puts a CR before each of gentour's LFs, which a
-# diff does not show: the failure must say that only CRs differ and where,
-# and accepting must keep every byte. The copy it leaves is lib.sh's
-# learner's copy, whose output the Windows stages accept again under wine.
+# accept the new output, update the README's block and the size above it,
+# and run the test command again. This walks that path in a copy of its
+# own, with CI's own mark added to one of gentour's labels (a change that a
+# learner's commit cannot already hold): the test command fails in
+# gentour.output alone, with a diff of that line, opening with what failed
+# and ending with the command that accepts it; accept-output rewrites only
+# gentour's reference, saying so with both sizes; the test command then
+# fails in readme.gentour alone, naming in one run the README's line of the
+# stale size and of the stale block, with what belongs there, as CI's own
+# CommonMark reading of the README does; with both updated every test
+# passes. Accepting the output of a program that fails must leave its
+# reference as it was, and its test must not offer to. Then a second change
+# puts a CR before each of gentour's LFs, which a diff does not show: the
+# failure must say that only CRs differ and where, accepting must keep
+# every byte, and with the size updated (the block shows no CR) every test
+# passes. The copy it leaves is lib.sh's learner's copy, whose output the
+# Windows stages accept again under wine.
 # Packages: cmake make g++ libc6-dev libgtest-dev locales python3-markdown-it
 # shellcheck source=lib.sh
 . "${BASH_SOURCE[0]%/*}/lib.sh"
@@ -27,7 +32,10 @@ grep -qxF -- "-$old_line" "$own/changed.log" && grep -qxF -- "+$new_line" "$own/
   tail -n 40 "$own/changed.log" >&2
   die "the failing output test shows no diff of the changed line"
 }
-echo "the README's test command fails, showing the changed line:"
+# Only the output test holds gentour to its reference: the others pass.
+failed_tests=$(sed -n 's/^[[:space:]]*[0-9][0-9]* - \([^ ]*\) (Failed)$/\1/p' "$own/changed.log" | paste -sd ' ' -)
+[ "$failed_tests" = gentour.output ] || die "a changed label failed the tests '$failed_tests', not gentour.output alone"
+echo "the README's test command fails, in gentour.output alone, showing the changed line:"
 grep -E '^(---|\+\+\+|[-+]Your sum)|tests failed|\(Failed\)' "$own/changed.log"
 # It opens with what failed, naming both files, and ends with the next
 # step: the command that accepts the output, for this tree, and the README.
@@ -57,8 +65,7 @@ size_after=$(wc -c <tests/gentour.expected)
 grep -qxF -- "-- $learner/tests/gentour.expected: changed, from $size_before bytes to $size_after" "$own/accept.log" \
   && grep -qxF -- "-- $learner/tests/seqtour.expected: already the same ($(wc -c <tests/seqtour.expected) bytes)" \
     "$own/accept.log" || die "accept-output does not say which reference changed, from what size to what, and which was the same"
-run_tests "$own/accepted.log" bash -c "$test_command"
-echo "accept-output made gentour's new output its reference, said so, and every test passes"
+echo "accept-output made gentour's new output its reference, and said so"
 # A program that fails (here, with its standard output closed) must leave
 # its reference as it was.
 echo unchanged >"$own/kept.expected"
@@ -79,24 +86,36 @@ if grep -q 'accept' "$own/failing.log"; then
   die "the test of a program that failed offers to accept its output"
 fi
 echo "and its test says nothing of accepting"
+# The README's test command now fails on the README, which still shows the
+# old output: one run names the block's line and the stated size's, with
+# what belongs there.
+if bash -c "$test_command" >"$own/stale-readme.log" 2>&1; then
+  die "the README's test command passed while README.md still shows gentour's old output"
+fi
+failed_tests=$(sed -n 's/^[[:space:]]*[0-9][0-9]* - \([^ ]*\) (Failed)$/\1/p' "$own/stale-readme.log" | paste -sd ' ' -)
+[ "$failed_tests" = readme.gentour ] || die "with the README stale, the tests '$failed_tests' failed, not readme.gentour alone"
+size_line=$(grep -n "($size_before bytes)" README.md | cut -d: -f1)
+block_line=$(grep -nxF -- "$old_line" README.md | cut -d: -f1)
+grep -qxF "The README's size for gentour differs from tests/gentour.expected's: README.md line $size_line says ($size_before bytes); make it ($size_after bytes)." \
+  "$own/stale-readme.log" \
+  && grep -qF "The README's block for gentour differs from tests/gentour.expected: from README.md line $block_line, " "$own/stale-readme.log" \
+  && grep -qxF -- "-$new_line" "$own/stale-readme.log" || {
+  tail -n 30 "$own/stale-readme.log" >&2
+  die "readme.gentour does not name the stale size (line $size_line) and block (line $block_line) with what belongs there"
+}
+echo "the README's test command fails in readme.gentour, naming both lines of README.md to edit:"
+grep -E "^The README's" "$own/stale-readme.log"
+# CI's own reading of the README, with a CommonMark parser, agrees.
 if readme_blocks_match . 2>"$own/readme-check.log"; then
   die "the README check passed while README.md still shows gentour's old output"
 fi
-cat "$own/readme-check.log"
 grep -qF "block under '### \`gentour\`' in README.md" "$own/readme-check.log" \
   || die "the README check's message does not name the block and the file to edit"
-sed -i "s/^$old_line\$/$new_line/" README.md
-# The block is right now, and the size stated above it is stale.
-if readme_blocks_match . 2>"$own/readme-size.log"; then
-  die "the README check passed while README.md still states gentour's old size"
-fi
-cat "$own/readme-size.log"
-size_line=$(grep -n "($size_before bytes)" README.md | cut -d: -f1)
-grep -qxF "CI: README.md line $size_line says gentour prints $size_before bytes, but tests/gentour.expected holds $size_after: make that figure $size_after" \
-  "$own/readme-size.log" || die "the README check's message does not name the stale size and the line where it stands"
-sed -i "s/($size_before bytes)/($size_after bytes)/" README.md
+replace_in README.md "$old_line" "$new_line"
+replace_in README.md "($size_before bytes)" "($size_after bytes)"
+run_tests "$own/accepted.log" bash -c "$test_command"
 readme_blocks_match .
-echo "the README check failed, naming gentour's block, then its stated size, until both were updated"
+echo "with the block and the size updated, every test passes, and CI's README check agrees"
 
 # A second change, whose output holds CRs that the program prints itself,
 # each before an LF, where CMake's text reading would drop them: a diff
@@ -121,8 +140,11 @@ cmp -s tests/gentour.expected "$own/gentour.cr.out" || {
   diff -u "$own/gentour.cr.out" tests/gentour.expected | cat -A | head -n 20 >&2 || true
   die "accept-output wrote other bytes to tests/gentour.expected than gentour prints"
 }
+# The README's block shows no CR, and the size above it counts them.
+cr_size=$(wc -c <tests/gentour.expected)
+replace_in README.md "($size_after bytes)" "($cr_size bytes)"
 run_tests "$own/accepted-cr.log" bash -c "$test_command"
-echo "accept-output wrote exactly the bytes gentour prints, its CRs included, and every test passes"
+echo "accept-output wrote exactly the bytes gentour prints, its CRs included, and with the README's size updated every test passes"
 mkdir -p "$accepted_on_linux"
 for program in seqtour gentour; do
   cp "tests/$program.expected" "$accepted_on_linux/$program.expected"

@@ -1,9 +1,11 @@
-# BUILDING.md's install command installs both programs, which print their reference text.
+# BUILDING.md's install command installs both programs, which print their reference text, and its multi-configuration test command passes.
 #
 # A packager and a learner who wants the programs on their PATH use the
 # install rules; this runs BUILDING.md's command as it stands, with HOME in
-# CI's folder, on the tree the README's run command builds.
-# Packages: cmake make g++ libc6-dev libgtest-dev locales
+# CI's folder, on the tree the README's run command builds. A learner whose
+# generator holds several configurations tests with BUILDING.md's command
+# for that, run here as it stands with Ninja Multi-Config.
+# Packages: cmake make g++ libc6-dev libgtest-dev locales ninja-build
 # shellcheck source=lib.sh
 . "${BASH_SOURCE[0]%/*}/lib.sh"
 
@@ -16,3 +18,10 @@ for program in seqtour gentour; do
   same_output "$own/$program.installed.out" "tests/$program.expected" "the installed $program"
   echo "installed $program prints its reference output"
 done
+
+multi_command='cmake -S . -B build-multi -G "Ninja Multi-Config" -DBUILD_TESTING=ON && cmake --build build-multi --config Release && ctest --test-dir build-multi -C Release --output-on-failure --no-tests=error'
+copy_tracked "$own/multi"
+cd "$own/multi"
+run_tests "$own/multi.log" run_documented "$src/BUILDING.md" "$multi_command"
+grep -q '^100% tests passed' "$own/multi.log" || die "BUILDING.md's multi-configuration test command did not pass every test"
+echo "BUILDING.md's test command for a multi-configuration generator passes every test, as written"

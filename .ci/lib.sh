@@ -248,16 +248,34 @@ readme_blocks_match() {
   done
 }
 
-# The README's sample change: one of gentour's labels, made longer, as a
-# learner might change it, so that the sizes stated of its output change too.
-old_label='the two Integers is'
-new_label='the two whole numbers is'
-old_line="Your sum for $old_label: 9"
-new_line="Your sum for $new_label: 9"
-# change_a_label DIR: makes the sample change in the copy DIR.
+# The sample change: CI's own mark added to the label of gentour's first
+# sum, whatever that label says, so that it is a change that a learner's
+# commit cannot already hold, and the sizes stated of the output change too.
+# sample_change: gives old_label and new_label, and old_line and new_line,
+# that line of the output before and after.
+sample_change() {
+  old_line=$(sed -n '3p' "$src/tests/gentour.expected")
+  old_label=${old_line%%: *}
+  new_label="$old_label (CI's sample change)"
+  new_line="$new_label: ${old_line#*: }"
+}
+# replace_in FILE OLD NEW: FILE with each OLD, as it stands, made NEW.
+replace_in() {
+  local text
+  text=$(cat "$1"; printf x)
+  text=${text%x}
+  printf '%s' "${text//"$2"/"$3"}" >"$1"
+}
+# change_a_label DIR: makes the sample change in the copy DIR, or fails
+# saying why it cannot.
 change_a_label() {
-  sed -i "s/$old_label/$new_label/" "$1/gentour/main.cpp"
-  grep -qF "$new_label" "$1/gentour/main.cpp" || die "the sample change no longer applies to gentour/main.cpp"
+  sample_change
+  [ "$old_label" != "$old_line" ] && [ -n "$old_label" ] \
+    || die "the sample change needs a label in gentour's third line, as 'label: value', and it reads '$old_line'"
+  [[ "$old_label" != *"(CI's sample change)"* ]] || die "gentour's label '$old_label' already holds CI's sample change"
+  grep -qF "\"$old_label: \"" "$1/gentour/main.cpp" \
+    || die "the sample change cannot find the label of gentour's third line, \"$old_label: \", as a string in gentour/main.cpp"
+  replace_in "$1/gentour/main.cpp" "\"$old_label: \"" "\"$new_label: \""
 }
 
 # ---- What one stage makes and others use ----

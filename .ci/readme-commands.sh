@@ -1,7 +1,8 @@
 # The README's commands, exactly as written and in either order, print the reference text.
 #
 # A learner's first contact with the project is the README's run and test
-# commands, then its way of listing the tests and running one. Each runs as
+# commands, then its way of listing the tests and running one (which builds
+# first, so that it never tests a stale program). Each runs as
 # it stands in README.md (a changed command fails here until this stage is
 # changed too), the run and test commands in both orders on one tree, and
 # the programs' output is compared with tests/*.expected. A plain configure
@@ -11,7 +12,7 @@
 # shellcheck source=lib.sh
 . "${BASH_SOURCE[0]%/*}/lib.sh"
 
-one_test_command="ctest --test-dir build -R '^gentour\\.output\$' --output-on-failure"
+one_test_command="cmake --build build && ctest --test-dir build -R '^gentour\\.output\$' --output-on-failure"
 list_command='ctest --test-dir build -N'
 
 run_readme_command
@@ -34,6 +35,13 @@ run_tests "$own/readme-test.log" run_documented README.md "$test_command"
 run_documented README.md "$one_test_command" | tee "$own/one-test.log"
 grep -qx '100% tests passed, 0 tests failed out of 1' "$own/one-test.log" \
   || die "the README's one-test command did not run exactly one passing test"
+# It builds first: without gentour, it builds it again and passes.
+rm build/gentour
+run_documented README.md "$one_test_command" >"$own/one-test-rebuilt.log" 2>&1 && [ -x build/gentour ] || {
+  cat "$own/one-test-rebuilt.log" >&2
+  die "the README's one-test command did not build gentour before testing it"
+}
+echo "and builds what it tests first"
 run_documented README.md "$list_command" >"$own/list.log"
 grep -qx 'Total Tests: [1-9][0-9]*' "$own/list.log" || die "the README's list command lists no test"
 # ... and the run command again, now on the tree the test command made.

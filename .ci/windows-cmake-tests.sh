@@ -19,8 +19,10 @@ grep -q '^passed  run_program\.crlf_is_lf\.long ' "$own/windows-cmake.log" \
   || die "the Windows CMake did not run the harness table's long case"
 # A stale reference fails, and where there is no diff (a Windows desktop
 # has none), names the line that differs.
-sed "s/$old_label/$new_label/" tests/gentour.expected >"$own/stale.expected"
-stale_line=$(grep -n "$new_label" "$own/stale.expected" | cut -d: -f1)
+sample_change
+cp tests/gentour.expected "$own/stale.expected"
+replace_in "$own/stale.expected" "$old_line" "$new_line"
+stale_line=$(grep -nxF -- "$new_line" "$own/stale.expected" | cut -d: -f1)
 if windows_cmake -D ACTUAL_OUTPUT="$own/stale.out" -D EXPECTED_OUTPUT="$own/stale.expected" -D CRLF_IS_LF=ON \
   -P tests/run_program.cmake -- build/mingw/gentour.exe >"$own/stale.log" 2>&1; then
   die "the Windows CMake passed gentour.exe against a stale reference"

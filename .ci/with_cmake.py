@@ -9,21 +9,23 @@ PROGRAM where it stands first after the script's "--": the emulator that a
 cross build runs its programs under, which the other CMake, itself run
 under that emulator, does not need.
 
-It passes when every such test exits with status 0. It fails where there
-is none, and on a test whose passing CTest would judge otherwise (by its
-output, an expected failure or a skip rule), which it does not stand in
-for.
+It passes when every such test exits with status 0 and, where the test
+has a FAIL_REGULAR_EXPRESSION, prints nothing that one of its expressions
+finds, as CTest judges it. It fails where there is none, and on a test
+whose passing CTest would judge by another rule (a pass expression, an
+expected failure or a skip rule), which it does not stand in for.
 """
 
 import json
 import os
+import re
 import subprocess
 import sys
 import time
 from concurrent.futures import ThreadPoolExecutor
 
 # Properties that do not change how a test passes, or that are applied here.
-HANDLED = {"WORKING_DIRECTORY", "ENVIRONMENT", "TIMEOUT", "LABELS", "_BACKTRACE_TRIPLES"}
+HANDLED = {"WORKING_DIRECTORY", "ENVIRONMENT", "TIMEOUT", "LABELS", "_BACKTRACE_TRIPLES", "FAIL_REGULAR_EXPRESSION"}
 
 
 def fail(message):
@@ -107,12 +109,16 @@ def main():
     # Under wine, a run spends most of its time waiting rather than
     # computing, so many more run at once than there are cores.
     with ThreadPoolExecutor(max_workers=8 * len(os.sched_getaffinity(0))) as pool:
-        for name, result, seconds in pool.map(lambda test: run(test, cmake, drop), tests):
-            if result.returncode == 0:
+        for (name, result, seconds), (_, _, properties) in zip(pool.map(lambda test: run(test, cmake, drop), tests), tests):
+            # CTest's expressions are few and plain: Python's re reads them alike.
+            found = [expression for expression in properties.get("FAIL_REGULAR_EXPRESSION", [])
+                     if re.search(expression, result.stdout + result.stderr)]
+            if result.returncode == 0 and not found:
                 print(f"passed  {name} ({seconds:.1f} s)")
                 continue
             failed.append(name)
-            print(f"FAILED  {name} (status {result.returncode}, {seconds:.1f} s):")
+            why = f"status {result.returncode}" + (f", printed what {found[0]!r} finds" if found else "")
+            print(f"FAILED  {name} ({why}, {seconds:.1f} s):")
             print(result.stdout + result.stderr)
     print(f"{len(tests) - len(failed)} of {len(tests)} script tests passed with {' '.join(cmake)}")
     if failed:

@@ -65,7 +65,12 @@ endif()
 # fail(<text>): reports one failed check.
 set(failed FALSE)
 function(fail)
-  string(CONCAT text ${ARGV})
+  # ARGV<n> keeps a semicolon that ${ARGV} would take for a list separator.
+  set(text "")
+  math(EXPR last "${ARGC} - 1")
+  foreach(index RANGE ${last})
+    string(APPEND text "${ARGV${index}}")
+  endforeach()
   if(JUDGED_BY_OUTPUT)
     execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "${text}")
   else()
