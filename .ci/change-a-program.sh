@@ -35,6 +35,7 @@ grep -qxF -- "-$old_line" "$own/changed.log" && grep -qxF -- "+$new_line" "$own/
 # Only the output test holds gentour to its reference: the others pass.
 failed_tests=$(sed -n 's/^[[:space:]]*[0-9][0-9]* - \([^ ]*\) (Failed)$/\1/p' "$own/changed.log" | paste -sd ' ' -)
 [ "$failed_tests" = gentour.output ] || die "a changed label failed the tests '$failed_tests', not gentour.output alone"
+! grep -q 'CMake Error' "$own/changed.log" || die "the failed output test shows a CMake error"
 echo "the README's test command fails, in gentour.output alone, showing the changed line:"
 grep -E '^(---|\+\+\+|[-+]Your sum)|tests failed|\(Failed\)' "$own/changed.log"
 # It opens with what failed, naming both files, and ends with the next

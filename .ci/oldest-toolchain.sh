@@ -6,7 +6,8 @@
 # folder; g++ 11 is Debian's. GoogleTest is built with that toolchain and
 # installed into a prefix, as a distribution installs it, and the README's
 # two commands must find it there ahead of Debian's 1.12 and compile the
-# unit tests against its headers; then the dev preset at C++11 and C++23,
+# unit tests against its headers; a changed label must fail its one test
+# with no CMake error; then the dev preset at C++11 and C++23,
 # warnings as errors. GoogleTest 1.11.0 declares CMake 2.8.12, which CMake 4
 # refuses: it is built here only, with CMake 3.22.1. With CI=true a missing
 # shared folder fails the set-up; elsewhere this stage is skipped, saying so.
@@ -57,6 +58,20 @@ depends=build/tests/CMakeFiles/add_test.dir/add_test.cpp.o.d
 grep -q "$oldest/googletest/include/gtest/gtest.h" "$depends" && ! grep -q '/usr/include/gtest/' "$depends" \
   || die "the unit tests were not compiled against GoogleTest 1.11.0's headers ($depends)"
 echo "the README's commands work with CMake 3.22.1, g++ 11 and GoogleTest 1.11.0, and every test passes"
+# A changed output fails its one test with what differs and the next step,
+# and no CMake error, on this CMake too (the copy is this stage's own).
+change_a_label .
+if bash -c "$test_command" >"$own/changed.log" 2>&1; then
+  die "with CMake 3.22.1, the README's test command passed after gentour's output changed"
+fi
+failed_tests=$(sed -n 's/^[[:space:]]*[0-9][0-9]* - \([^ ]*\) (Failed)$/\1/p' "$own/changed.log" | paste -sd ' ' -)
+[ "$failed_tests" = gentour.output ] && grep -qxF 'The standard output differs from its reference.' "$own/changed.log" \
+  && grep -qF "then show it in gentour's block in README.md" "$own/changed.log" && ! grep -q 'CMake Error' "$own/changed.log" || {
+  tail -n 40 "$own/changed.log" >&2
+  die "with CMake 3.22.1, a changed label failed '$failed_tests', not gentour.output alone with what differs and the next step and no CMake error"
+}
+echo "with CMake 3.22.1, a changed label fails gentour.output alone, with no CMake error"
+cp "$src/gentour/main.cpp" gentour/main.cpp
 for standard in 11 23; do
   section "the oldest toolchain: the dev preset at C++$standard"
   cmake --preset dev -B "$oldest/dev-$standard" -DCMAKE_CXX_STANDARD="$standard" >/dev/null
