@@ -33,8 +33,8 @@ grep -qxF -- "-$old_line" "$own/changed.log" && grep -qxF -- "+$new_line" "$own/
   die "the failing output test shows no diff of the changed line"
 }
 # Only the output test holds gentour to its reference: the others pass.
-failed_tests=$(sed -n 's/^[[:space:]]*[0-9][0-9]* - \([^ ]*\) (Failed)$/\1/p' "$own/changed.log" | paste -sd ' ' -)
-[ "$failed_tests" = gentour.output ] || die "a changed label failed the tests '$failed_tests', not gentour.output alone"
+failed=$(failed_tests "$own/changed.log")
+[ "$failed" = gentour.output ] || die "a changed label failed the tests '$failed', not gentour.output alone"
 ! grep -q 'CMake Error' "$own/changed.log" || die "the failed output test shows a CMake error"
 echo "the README's test command fails, in gentour.output alone, showing the changed line:"
 grep -E '^(---|\+\+\+|[-+]Your sum)|tests failed|\(Failed\)' "$own/changed.log"
@@ -93,8 +93,8 @@ echo "and its test says nothing of accepting"
 if bash -c "$test_command" >"$own/stale-readme.log" 2>&1; then
   die "the README's test command passed while README.md still shows gentour's old output"
 fi
-failed_tests=$(sed -n 's/^[[:space:]]*[0-9][0-9]* - \([^ ]*\) (Failed)$/\1/p' "$own/stale-readme.log" | paste -sd ' ' -)
-[ "$failed_tests" = readme.gentour ] || die "with the README stale, the tests '$failed_tests' failed, not readme.gentour alone"
+failed=$(failed_tests "$own/stale-readme.log")
+[ "$failed" = readme.gentour ] || die "with the README stale, the tests '$failed' failed, not readme.gentour alone"
 size_line=$(grep -n "($size_before bytes)" README.md | cut -d: -f1)
 block_line=$(grep -nxF -- "$old_line" README.md | cut -d: -f1)
 grep -qxF "The README's size for gentour differs from tests/gentour.expected's: README.md line $size_line says ($size_before bytes); make it ($size_after bytes)." \

@@ -128,6 +128,12 @@ run_tests() {
   fi
 }
 
+# failed_tests LOG: the names of the tests that CTest's output in LOG lists
+# as failed, on one line.
+failed_tests() {
+  sed -n 's/^[[:space:]]*[0-9][0-9]* - \([^ ]*\) (Failed)$/\1/p' "$1" | paste -sd ' ' -
+}
+
 # run_documented FILE COMMAND: fails unless FILE shows COMMAND as a line of
 # its own; runs it with bash -c, and records it as run (a full run then
 # checks that every command the documents show was). Its status is the

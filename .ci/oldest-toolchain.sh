@@ -64,11 +64,11 @@ change_a_label .
 if bash -c "$test_command" >"$own/changed.log" 2>&1; then
   die "with CMake 3.22.1, the README's test command passed after gentour's output changed"
 fi
-failed_tests=$(sed -n 's/^[[:space:]]*[0-9][0-9]* - \([^ ]*\) (Failed)$/\1/p' "$own/changed.log" | paste -sd ' ' -)
-[ "$failed_tests" = gentour.output ] && grep -qxF 'The standard output differs from its reference.' "$own/changed.log" \
+failed=$(failed_tests "$own/changed.log")
+[ "$failed" = gentour.output ] && grep -qxF 'The standard output differs from its reference.' "$own/changed.log" \
   && grep -qF "then show it in gentour's block in README.md" "$own/changed.log" && ! grep -q 'CMake Error' "$own/changed.log" || {
   tail -n 40 "$own/changed.log" >&2
-  die "with CMake 3.22.1, a changed label failed '$failed_tests', not gentour.output alone with what differs and the next step and no CMake error"
+  die "with CMake 3.22.1, a changed label failed '$failed', not gentour.output alone with what differs and the next step and no CMake error"
 }
 echo "with CMake 3.22.1, a changed label fails gentour.output alone, with no CMake error"
 cp "$src/gentour/main.cpp" gentour/main.cpp
