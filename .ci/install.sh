@@ -25,3 +25,10 @@ cd "$own/multi"
 run_tests "$own/multi.log" run_documented "$src/BUILDING.md" "$multi_command"
 grep -q '^100% tests passed' "$own/multi.log" || die "BUILDING.md's multi-configuration test command did not pass every test"
 echo "BUILDING.md's test command for a multi-configuration generator passes every test, as written"
+# Without -C, as BUILDING.md says, CTest runs none of them.
+if ctest --test-dir build-multi >"$own/multi-no-config.log" 2>&1; then
+  die "without -C, CTest passed in the multi-configuration tree, which BUILDING.md says it cannot"
+fi
+grep -q 'Test not available without configuration' "$own/multi-no-config.log" \
+  || die "without -C, CTest did not report the tests as not available without configuration, as BUILDING.md says"
+echo "and without -C, CTest reports the tests as not available without configuration"
