@@ -305,12 +305,14 @@ stop_at() {
   else
     lane=
     [ "$when" = "stage without-googletest" ] && lane=lane.
+    # One read a round, judged as read: a second read could land while a
+    # step rewrites the file.
     for _ in $(seq 6000); do
-      [ "$(running_now "$lane")" = "$when" ] && break
+      said=$(running_now "$lane")
+      [ "$said" = "$when" ] && break
       sleep 0.01
     done
-    [ "$(running_now "$lane")" = "$when" ] \
-      || control_failed "a signal in $when: the run did not say in 60 s that $when runs (it said: $(running_now "$lane"))"
+    [ "$said" = "$when" ] || control_failed "a signal in $when: the run did not say in 60 s that $when runs (it said: $said)"
   fi
   if [ "$signal" = INT ]; then kill -INT -- "-$runner"; else kill "-$signal" "$runner"; fi
   what="SIG$signal at $when"

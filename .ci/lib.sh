@@ -74,7 +74,12 @@ run_stage() {
 }
 # record_place WHAT: what is running, for the line with which the runner
 # ends a run that a signal stopped, in the file the runner gave the step.
-record_place() { echo "$1" >"${CI_RUNNING:-$work/runner/running}"; }
+# The file is replaced whole, so that no reader finds it empty.
+record_place() {
+  local file=${CI_RUNNING:-$work/runner/running}
+  echo "$1" >"$file.new"
+  mv -f -- "$file.new" "$file"
+}
 
 # and_list WORD...: the words as a list in prose, "a, b and c".
 and_list() {
