@@ -22,8 +22,9 @@
 # differs", "The standard error differs" or "The standard output differs",
 # which a test judged by its output fails on (CTest's
 # FAIL_REGULAR_EXPRESSION), so that a learner sees what differs and the next
-# step, and no CMake error, on every CMake. A passing run prints nothing. Without JUDGED_BY_OUTPUT a failed check is an error, for whatever
-# relies on the exit status. A fault of the harness itself (a missing file,
+# step, and no CMake error, on every CMake. A passing run prints nothing.
+# Without JUDGED_BY_OUTPUT a failed check is an error, for whatever relies
+# on the exit status. A fault of the harness itself (a missing file,
 # a bad argument) is an error either way.
 #
 # Every failed check is reported, not just the first, and a differing output
@@ -116,8 +117,19 @@ if(COMPARED_WITH_PLAIN_RUN)
   execute_process(
     COMMAND "${CMAKE_COMMAND}" -E env LC_ALL=C LANG=C ${command}
     OUTPUT_FILE "${EXPECTED_OUTPUT}"
-    ERROR_QUIET
+    ERROR_VARIABLE plain_error
+    RESULT_VARIABLE plain_status
   )
+  # A plain run that failed is no reference to compare with.
+  if(NOT plain_status STREQUAL EXPECTED_STATUS)
+    fail("The exit status differs, in the plain run: expected ${EXPECTED_STATUS}, got ${plain_status}.")
+  endif()
+  if(CRLF_IS_LF)
+    string(REPLACE "\r\n" "\n" plain_error "${plain_error}")
+  endif()
+  if(NOT plain_error STREQUAL expected_error)
+    fail("The standard error differs, in the plain run: expected\n[${expected_error}]\ngot\n[${plain_error}]")
+  endif()
 endif()
 
 execute_process(
