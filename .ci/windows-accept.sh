@@ -26,5 +26,8 @@ for program in seqtour gentour; do
 done
 echo "under wine, accept-output writes the references byte for byte as on Linux, gentour's CRs kept"
 cmake --build --preset mingw
+# One server for all the tests, as windows-mingw keeps.
+keep_wineserver_up
 run_tests "$own/mingw-learner.log" ctest --preset mingw
 echo "and every test of the mingw build passes on them"
+stop_wineserver

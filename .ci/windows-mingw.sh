@@ -17,6 +17,10 @@ documented_block mingw
 started=$SECONDS
 run_tests "$own/mingw.log" bash -eo pipefail "$block"
 echo "the documented mingw block passed in $((SECONDS - started)) s, starting without a wine prefix"
+# From here on, one server runs the rest of the stage: one started and
+# stopped by the tests could end as a test connects to it ("wine client
+# error:0: recvmsg: Connection reset by peer"), as seen in busy full runs.
+keep_wineserver_up
 # Windows text mode: the reference text with each LF written as CR LF.
 for program in seqtour gentour; do
   cmake/run-under-wine "build/mingw/$program.exe" </dev/null >"$own/$program.windows.out"
@@ -39,3 +43,4 @@ section "Windows: C++11"
 cmake --preset mingw -B "$own/mingw-11" -DCMAKE_CXX_STANDARD=11 >/dev/null
 cmake --build "$own/mingw-11"
 run_tests "$own/mingw-11.log" ctest --test-dir "$own/mingw-11" --output-on-failure --no-tests=error
+stop_wineserver
