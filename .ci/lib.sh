@@ -3,13 +3,11 @@
 # makes and others use. Each of those is made by the helper that gives it,
 # on first use, so that every stage also runs alone.
 #
-# The runner (.ci/run) starts each step of a run (.ci/step: the set-up, a
-# stage, the report) as a process of its own, which sources this file
-# first; a stage runs from CI's copy of the tracked files. The runner
-# passes CI_WORK (the temporary folder), CI_CHECKOUT, CI_ROOT, CI_FULL_RUN,
-# CI_SECONDS (the run's clock), CI_CONTAIN (how steps are contained),
-# CI_RUNNING (where a step records what runs) and CI_LANE_STAGES (the
-# stages in the background); CI_STAGE names the stage running.
+# Each step of a run (.ci/stage: the set-up, a stage, the report) sources
+# this file first; a stage runs from CI's copy of the tracked files. The
+# runner (.ci/run) passes CI_WORK (the run's folder), CI_CHECKOUT, CI_ROOT,
+# CI_FULL_RUN, CI_STAGES (the stages chosen), and CI_CONTAIN and CI_PIDNS
+# (how steps are contained); CI_STAGE names the stage running.
 #
 # Every file of the run is in CI_WORK. A stage keeps its own in $own
 # (CI_WORK/STAGE); what a helper makes for several stages is named for the
@@ -30,8 +28,6 @@ checkout=$CI_CHECKOUT
 # CI's own copy of the tracked files, taken when the run started: every
 # stage runs in it, and every other copy is taken from it.
 src=$work/src
-# Section headings show the time since the run started, not since the stage.
-[ -z "${CI_SECONDS:-}" ] || SECONDS=$CI_SECONDS
 if [ -n "${CI_STAGE:-}" ]; then
   own=$work/$CI_STAGE
   mkdir -p "$own"
@@ -41,9 +37,9 @@ fi
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 # The set-up leaves here why the oldest-toolchain stage is skipped, if it is.
-oldest_skipped_file=$work/runner/oldest-skipped
+oldest_skipped_file=$work/oldest-skipped
 
-section() { printf '\n==== %s (at %d s)\n' "$*" "$SECONDS"; }
+section() { printf '\n==== %s\n' "$*"; }
 # die MESSAGE: fails the stage, naming it, and leaves a mark by which the
 # runner tells a stage that said why it failed from one that did not. The
 # runner names its own steps in CI_PLACE.
@@ -56,7 +52,9 @@ said_why() {
   mkdir -p "$work/said-why"
   touch "$work/said-why/${CI_STAGE:-set-up}"
 }
-trap 'die "status $? at ${BASH_SOURCE[0]#"$src/"} line $LINENO: $BASH_COMMAND"' ERR
+# A command that fails names itself and where it stands, in a function too
+# (set -E); but not in a substitution, whose status its caller judges.
+trap '[ "$BASHPID" != "$$" ] || die "status $? at ${BASH_SOURCE[0]#"$src/"} line $LINENO: $BASH_COMMAND"' ERR
 
 # run_stage NAME: runs the stage NAME, from CI's copy, as a process of its
 # own in the copy's top folder. A stage that calls it fails with
@@ -66,19 +64,7 @@ exit_said() {
   exit 1
 }
 run_stage() {
-  local status=0 caller=${CI_STAGE:-}
-  record_place "stage $1"
-  (cd "$src" && CI_STAGE=$1 CI_SECONDS=$SECONDS bash "$src/.ci/$1.sh") || status=$?
-  [ -z "$caller" ] || record_place "stage $caller"
-  return "$status"
-}
-# record_place WHAT: what is running, for the line with which the runner
-# ends a run that a signal stopped, in the file the runner gave the step.
-# The file is replaced whole, so that no reader finds it empty.
-record_place() {
-  local file=${CI_RUNNING:-$work/runner/running}
-  echo "$1" >"$file.new"
-  mv -f -- "$file.new" "$file"
+  (cd "$src" && CI_STAGE=$1 bash "$src/.ci/$1.sh")
 }
 
 # and_list WORD...: the words as a list in prose, "a, b and c".
@@ -103,6 +89,12 @@ oldest_googletest=googletest-1.11.0.tar.xz
 copy_tracked() {
   mkdir "$1"
   tar -C "${2:-$src}" --null --verbatim-files-from -T "$work/tracked.z" -cf - | tar -xf - -C "$1"
+}
+
+# tracked_sources: the C and C++ files git tracks, NUL-separated, whatever
+# their names.
+tracked_sources() {
+  grep -zE '\.(c|cc|cpp|cxx|c\+\+|h|hh|hpp|hxx|h\+\+|ipp|tpp|inl)$' "$work/tracked.z" || true
 }
 
 # git_copy DIR: a copy of the tracked files that is a git checkout, as the
@@ -175,16 +167,20 @@ documented_block() {
 # the Markdown documents git tracks, comments and blank lines aside, is one
 # that a stage ran as it stands. Every other block, at any indentation and
 # with any fence, is output or code of a language that is not a shell, or
-# fails the check, naming the file and the line; but for bat, whose lines
-# must each be a line of the hosted workflow's Windows job (which stops on
-# it, and which never ran). A document that cannot be read fails.
+# fails the check, naming the file and the line; so does an HTML <pre>
+# block; but for bat, whose lines must each be a line of the hosted
+# workflow's Windows job (which stops on it, and which never ran). A
+# document that cannot be read fails. It reads CI's copy.
 check_documented_commands() {
   local docs
-  mapfile -t docs < <(grep -E '\.(md|markdown)$' "$work/tracked")
+  mapfile -t docs < <(markdown_documents <"$work/tracked")
   touch "$documented_ran"
-  markdown check "$documented_ran" .github/workflows/ci.yml "${docs[@]}" 2>"$work/documented.err" \
+  (cd "$src" && markdown check "$documented_ran" .github/workflows/ci.yml "${docs[@]}") 2>"$work/documented.err" \
     || die "$(cat "$work/documented.err")"
 }
+# markdown_documents: the names of Markdown documents among the file names
+# on its standard input, one a line, whatever the case of their extension.
+markdown_documents() { grep -iE '\.(md|markdown|mdown|mkdn|mkd|mdwn)$' || true; }
 
 # same_output FILE REFERENCE WHAT: fails, with a diff, unless FILE holds
 # exactly the bytes of REFERENCE.

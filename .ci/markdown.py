@@ -12,9 +12,10 @@
                                           as LINE<TAB>BYTES, if one is
 
 A block is what the parser (markdown-it-py, Debian's python3-markdown-it)
-takes for one: any fence, at any indentation, in a list or a quote, and an
-indented code block. Line numbers are the document's, from 1. A failure is
-one line on standard error, naming the file and the line, and status 1.
+takes for one: any fence, at any indentation, in a list or a quote, an
+indented code block, and an HTML block that opens with <pre>. Line numbers
+are the document's, from 1. A failure is one line on standard error, naming
+the file and the line, and status 1.
 """
 
 import re
@@ -32,7 +33,8 @@ class Refused(Exception):
 
 def blocks(doc):
     """(line, language, content) of each code block; language None for an
-    indented block, "" for a fence without an info string."""
+    indented block, "" for a fence without an info string, "<pre>" for an
+    HTML block that opens with <pre>."""
     try:
         with open(doc, encoding="utf-8") as f:
             text = f.read()
@@ -44,6 +46,8 @@ def blocks(doc):
             yield token.map[0] + 1, words[0].lower() if words else "", token.content
         elif token.type == "code_block":
             yield token.map[0] + 1, None, token.content
+        elif token.type == "html_block" and re.match(r"\s*<pre[\s>]", token.content, re.IGNORECASE):
+            yield token.map[0] + 1, "<pre>", token.content
 
 
 def commands(content):
@@ -67,6 +71,9 @@ def check(ran_file, workflow, docs):
             if language is None:
                 raise Refused(f"{where}: an indented code block, whose commands CI would not check; "
                               "fence it, as sh for a command that CI runs or text for output")
+            if language == "<pre>":
+                raise Refused(f"{where}: an HTML <pre> block, whose commands CI would not check; "
+                              "show them in a fenced block, as sh for a command that CI runs or text for output")
             if language == "":
                 raise Refused(f"{where}: a fenced block without a language; name it (sh for a command that CI runs)")
             if language == "sh":

@@ -10,14 +10,15 @@
 # with no CMake error; then the dev preset at C++11 and C++23,
 # warnings as errors. GoogleTest 1.11.0 declares CMake 2.8.12, which CMake 4
 # refuses: it is built here only, with CMake 3.22.1. With CI=true a missing
-# shared folder fails the set-up; elsewhere this stage is skipped, saying so.
+# shared folder fails the set-up; elsewhere this stage is skipped, saying so,
+# and CTest counts it as skipped.
 # Packages: g++-11 libc6-dev ninja-build libgtest-dev locales xz-utils
 # shellcheck source=lib.sh
 . "${BASH_SOURCE[0]%/*}/lib.sh"
 
 if [ -e "$oldest_skipped_file" ]; then
   echo "CI: skipped, because $(cat "$oldest_skipped_file")"
-  exit 0
+  exit 77 # CTest's mark of a skipped test, for this stage
 fi
 oldest=$own
 # unpack_checked FILE SHA256: unpacks FILE of the shared toolchains into

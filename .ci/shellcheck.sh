@@ -11,7 +11,7 @@
 mapfile -t scripts < <(
   while IFS= read -r file; do
     case $file in
-    *.sh | .ci/run | .ci/step | .ci/contain) echo "$file" ;;
+    *.sh | .ci/run | .ci/stage) echo "$file" ;;
     *) head -n 1 "$file" | grep -qE '^#!.*\b(ba)?sh\b' && echo "$file" ;;
     esac
   done <"$work/tracked"

@@ -13,8 +13,7 @@ section "clang-tidy"
 preset_build tidy
 
 section "cppcheck"
-mapfile -t sources < <(grep -E '\.(c|cpp|hpp)$' "$work/tracked")
-mapfile -t checked < <(printf '%s\n' "${sources[@]}" | grep -vx 'tests/add_test.cpp')
+mapfile -d '' -t checked < <(tracked_sources | grep -zvx 'tests/add_test.cpp')
 cppcheck --enable=warning,performance,portability --error-exitcode=1 --inline-suppr --quiet \
-  --std=c++11 -I gentour -I tests "${checked[@]}"
+  --std=c++11 -I gentour -I tests "${checked[@]/#/./}"
 echo "cppcheck: ${#checked[@]} files, no finding"
