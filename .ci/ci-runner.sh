@@ -15,7 +15,9 @@
 
 list_command='bash .ci/run --list'
 one_stage_command='bash .ci/run format'
-nested_runs
+# The nested runs make their folders in this stage's.
+export TMPDIR=$own/tmp
+mkdir "$TMPDIR"
 
 section "the usage"
 help_command='bash .ci/run --help'
@@ -65,7 +67,7 @@ git_copy "$own/nested"
   die "a run of the format stage failed"
 }
 sed 's/^/  | /' "$own/nested.log"
-tail -n 1 "$own/nested.log" | grep -q '^==== not a full run: stage format passed; .* the check that every documented command ran were left out' \
+tail -n 1 "$own/nested.log" | grep -qx 'CI: not a full run: it ran format alone; the 25 other stages and the check that every documented command ran were left out' \
   || die "a run of one stage does not end by saying that it was not a full run, and what it left out"
 
 section "one stage alone, failing"

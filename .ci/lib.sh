@@ -97,14 +97,6 @@ tracked_sources() {
   grep -zE '\.(c|cc|cpp|cxx|c\+\+|h|hh|hpp|hxx|h\+\+|ipp|tpp|inl)$' "$work/tracked.z" || true
 }
 
-# git_copy DIR: a copy of the tracked files that is a git checkout, as the
-# runner needs for a nested run.
-git_copy() {
-  copy_tracked "$1"
-  git -C "$1" init -q
-  git -C "$1" add -A
-}
-
 # run_tests LOG COMMAND...: runs a command that runs CTest, and fails if it
 # fails, naming the command and the tests CTest lists as failed, or if any
 # test was skipped: a skipped test proves nothing.
@@ -381,48 +373,30 @@ preset_build() {
 
 # ---- Nested runs of the runner ----
 
-# nested_runs: sets up for nested runs of the runner, in git copies (see
-# git_copy) whose stages are stand-ins: their temporary folders are made in
-# the calling stage's, and STAND_IN_STARTS records which stages started.
-nested_runs() {
-  export TMPDIR=$own/tmp STAND_IN_STARTS=$own/starts
-  mkdir "$TMPDIR"
+# git_copy DIR: a copy of the tracked files that is a git checkout, in which
+# the runner can run.
+git_copy() {
+  copy_tracked "$1"
+  git -C "$1" init -q
+  git -C "$1" add -A
 }
-# stand_in COPY STAGE BODY: replaces the stage's file in the copy COPY (a
-# folder of the calling stage's) by a stand-in that records its start, then
-# runs BODY.
-stand_in() {
-  {
-    echo "# A stand-in for the $2 stage."
-    # shellcheck disable=SC2016 # written for the stand-in to expand
-    printf '%s\n' '. "${BASH_SOURCE[0]%/*}/lib.sh"' 'echo "$CI_STAGE" >>"$STAND_IN_STARTS"' "$3"
-  } >"$own/$1/.ci/$2.sh"
-}
-# nested COPY ARGUMENT...: runs the runner in the copy COPY, with CI unset
-# (or as $nested_env sets it), no input and every signal at its default,
-# leaving its status in $status and its output in $log, whose last lines it
-# shows indented. A run that takes over 5 minutes is stopped, with SIGTERM.
+# nested COPY ARGUMENT...: runs the runner in the copy $own/COPY with CI
+# unset (or as the array nested_env sets it), no input, every signal at its default
+# and its folder in $own/tmp, giving its status in $status and its output
+# in $log, whose last lines it shows indented. It is stopped after 5 minutes.
+nested_env=()
 nested() {
   local copy=$own/$1
   shift
-  log=$copy.log
-  status=0
-  : >"$STAND_IN_STARTS"
-  # shellcheck disable=SC2086 # one assignment a word, or none
-  (cd "$copy" && env --default-signal -u CI ${nested_env:-} timeout 300 bash .ci/run "$@") </dev/null >"$log" 2>&1 \
-    || status=$?
+  log=$copy.log status=0
+  mkdir -p "$own/tmp"
+  (cd "$copy" && exec env --default-signal -u CI TMPDIR="$own/tmp" "${nested_env[@]}" timeout 300 bash .ci/run "$@") \
+    </dev/null >"$log" 2>&1 || status=$?
   tail -n 3 "$log" | sed 's/^/  | /'
 }
-# control_failed MESSAGE: fails the stage, showing the nested run's output.
-control_failed() {
-  local said
-  sed 's/^/  | /' "$log" >&2
-  said=$(grep -E '^CI (failed|stopped)' "$log" | tail -n 1) || true
-  die "$1${said:+ (it said: $said)}"
-}
-# expect WHAT STATUS [LINE...]: fails, naming the control WHAT, unless the
-# nested run ended with STATUS and printed each LINE, an extended regular
-# expression for a whole line.
+# expect WHAT STATUS [LINE...]: fails, naming the control WHAT and showing
+# what the nested run printed, unless it ended with STATUS and printed each
+# LINE, an extended regular expression for a whole line.
 expect() {
   local what=$1 wanted=$2 line
   shift 2
@@ -431,15 +405,7 @@ expect() {
     grep -qxE -- "$line" "$log" || control_failed "$what: the nested run printed no line that matches: $line"
   done
 }
-# not_started WHAT STAGE...: fails unless none of the stages started.
-not_started() {
-  local what=$1 stage
-  shift
-  for stage in "$@"; do
-    ! grep -qx "$stage" "$STAND_IN_STARTS" || control_failed "$what: stage $stage started after the first failure"
-  done
-}
-# one_failure_line WHAT: fails unless the nested run printed one "CI failed".
-one_failure_line() {
-  [ "$(grep -c '^CI failed' "$log")" = 1 ] || control_failed "$1: the nested run printed $(grep -c '^CI failed' "$log") lines 'CI failed', not one"
+control_failed() {
+  sed 's/^/  | /' "$log" >&2
+  die "$1"
 }
