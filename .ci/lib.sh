@@ -36,8 +36,6 @@ fi
 # run side by side: each writes only files of its own.
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
-# The set-up leaves here why the oldest-toolchain stage is skipped, if it is.
-oldest_skipped_file=$work/oldest-skipped
 
 section() { printf '\n==== %s\n' "$*"; }
 # die MESSAGE: fails the stage, naming it, and leaves a mark by which the
@@ -73,13 +71,6 @@ and_list() {
   [ $# = 1 ] || all=$(printf '%s, ' "${@:1:$#-1}")
   printf '%s' "${all:+${all%, } and }${*: -1}"
 }
-
-# The oldest toolchain the README promises (CMake 3.22.1 and GoogleTest
-# 1.11.0, as Ubuntu 22.04 ships them) comes from the project's shared folder
-# beside the checkout, which CI always has and a clone elsewhere may not.
-toolchains=$(cd "$checkout/.." && pwd)/shared/toolchains
-oldest_cmake=cmake-3.22.1-linux-x86_64.tar.xz
-oldest_googletest=googletest-1.11.0.tar.xz
 
 # ---- Copies and checks ----
 
@@ -380,17 +371,18 @@ git_copy() {
   git -C "$1" init -q
   git -C "$1" add -A
 }
-# nested COPY ARGUMENT...: runs the runner in the copy $own/COPY with CI
-# unset (or as the array nested_env sets it), no input, every signal at its default
-# and its folder in $own/tmp, giving its status in $status and its output
-# in $log, whose last lines it shows indented. It is stopped after 5 minutes.
-nested_env=()
+# nested COPY ARGUMENT...: runs the runner in the copy $own/COPY (through
+# the command in the array nested_as, if any) with CI unset, or as the array
+# nested_env sets it, no input, every signal at its default and its folder
+# in $own/tmp, giving its status in $status and its output in $log, whose
+# last lines it shows indented. It is stopped after 5 minutes.
+nested_as=() nested_env=()
 nested() {
   local copy=$own/$1
   shift
   log=$copy.log status=0
   mkdir -p "$own/tmp"
-  (cd "$copy" && exec env --default-signal -u CI TMPDIR="$own/tmp" "${nested_env[@]}" timeout 300 bash .ci/run "$@") \
+  (cd "$copy" && exec "${nested_as[@]}" env --default-signal -u CI TMPDIR="$own/tmp" "${nested_env[@]}" timeout 300 bash .ci/run "$@") \
     </dev/null >"$log" 2>&1 || status=$?
   tail -n 3 "$log" | sed 's/^/  | /'
 }

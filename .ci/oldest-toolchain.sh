@@ -9,17 +9,24 @@
 # unit tests against its headers; a changed label must fail its one test
 # with no CMake error; then the dev preset at C++11 and C++23,
 # warnings as errors. GoogleTest 1.11.0 declares CMake 2.8.12, which CMake 4
-# refuses: it is built here only, with CMake 3.22.1. With CI=true a missing
-# shared folder fails the set-up; elsewhere this stage is skipped, saying so,
-# and CTest counts it as skipped.
+# refuses: it is built here only, with CMake 3.22.1. CI always has the shared
+# folder; a clone elsewhere may not. There, with CI=true, this stage fails;
+# without, it is skipped (CTest's status 77), saying why, and the runner's
+# last lines say so too.
 # Packages: g++-11 libc6-dev ninja-build libgtest-dev locales xz-utils
 # shellcheck source=lib.sh
 . "${BASH_SOURCE[0]%/*}/lib.sh"
 
-if [ -e "$oldest_skipped_file" ]; then
-  echo "CI: skipped, because $(cat "$oldest_skipped_file")"
-  exit 77 # CTest's mark of a skipped test, for this stage
-fi
+toolchains=$(cd "$checkout/.." && pwd)/shared/toolchains
+oldest_cmake=cmake-3.22.1-linux-x86_64.tar.xz
+oldest_googletest=googletest-1.11.0.tar.xz
+for file in "$oldest_cmake" "$oldest_googletest"; do
+  [ -f "$toolchains/$file" ] && continue
+  missing="$toolchains/$file is missing (it comes with the project's shared folder, beside the checkout)"
+  [ "${CI:-}" != true ] || die "it cannot run: $missing"
+  echo "$missing" | tee "$work/oldest-skipped"
+  exit 77
+done
 oldest=$own
 # unpack_checked FILE SHA256: unpacks FILE of the shared toolchains into
 # $oldest, once its SHA-256 is the one given.
