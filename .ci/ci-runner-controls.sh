@@ -17,12 +17,6 @@ mkdir "$HOME"
 git_copy "$own/run"
 # command_in DIR NAME BODY: a command NAME, a sh script, in the new folder $own/DIR.
 command_in() { mkdir "$own/$1" && printf '#!/bin/sh\n%s\n' "$3" >"$own/$1/$2" && chmod +x "$own/$1/$2"; }
-# stand_in STAGE BODY: the stage's file in the copy, replaced by BODY.
-stand_in() {
-  # shellcheck disable=SC2016 # expanded by the stand-in
-  printf '%s\n' "# A stand-in for the $1 stage." '. "${BASH_SOURCE[0]%/*}/lib.sh"' "$2" >"$own/run/.ci/$1.sh"
-  git -C "$own/run" add -A
-}
 daemon='setsid env -i bash -c '\''trap "" TERM; exec -a "$0" sleep 300'\'' "$STAND_IN_MARK" </dev/null >/dev/null 2>&1 &'
 # nothing_left WHAT: fails unless no folder is left, nor a daemon where the
 # nested run made PID namespaces (else it says so, and the daemon is killed).
@@ -122,6 +116,7 @@ stand_in format "# Packages: tours-ci-no-such-package"
 [ "$CI_ROOT" = no ] || { chown -R nobody:nogroup "$own/run" "$own/tmp" && chmod o+x "$work" "$own"; }
 [ "$CI_ROOT" = no ] || nested_as=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
 nested run format
+! grep -q '^CI: no PID namespace' "$log" || control_failed "a run without root made no PID namespace"
 expect "a missing package, without root" 1 "CI failed in the set-up: the stages chosen need packages that are not installed: tours-ci-no-such-package; install them with: sudo apt-get install tours-ci-no-such-package"
 
 section "each way of hiding a block from the documented-commands check"

@@ -3,16 +3,15 @@
 # A contributor who changes one thing runs only the stages that check it,
 # with HACKING.md's commands, run here as they stand: --help (and -h)
 # prints the runner's header; the list names every stage file with what its
-# first line says, as HACKING.md's table does; an unknown name fails before
-# any set-up, listing the stages; and a nested run of the format stage
-# passes and says that it was not a full run, and on a copy with one file
-# badly formatted fails, naming the stage.
+# first line says, as HACKING.md's table does; the benchmark runs alone and
+# last; an unknown name fails before any set-up, listing the stages; and a
+# nested run of the format stage passes and says that it was not a full
+# run, and on a copy with one file badly formatted fails, naming the stage.
 # Packages: git clang-format
 # shellcheck source=lib.sh
 . "${BASH_SOURCE[0]%/*}/lib.sh"
 
-export TMPDIR=$own/tmp # the nested runs' folders
-mkdir "$TMPDIR"
+export TMPDIR=$own/tmp && mkdir "$TMPDIR" # the nested runs' folders
 
 section "the usage"
 run_documented HACKING.md 'bash .ci/run --help' >"$own/help.txt"
@@ -25,14 +24,21 @@ grep -qF 'bash .ci/run --list ' "$own/help.txt" || die "the runner's usage does 
 section "the list of stages"
 run_documented HACKING.md 'bash .ci/run --list' | tee "$own/stages.list"
 for file in .ci/*.sh; do
-  name=$(basename "$file" .sh)
+  name=$(basename "$file" .sh) purpose=$(sed -n '1s/^# //p' "$file")
   [ "$name" = lib ] && continue
-  purpose=$(sed -n '1s/^# //p' "$file")
   grep -qxF "$(printf '%-21s %s' "$name" "$purpose")" "$own/stages.list" \
     || die "the list of stages does not give $name the purpose its file states"
   grep -qxF "| \`$name\` | $purpose | \`.ci/$name.sh\` |" HACKING.md \
     || die "HACKING.md's table of the stages has no row for $name, with its purpose as $file says it"
 done
+
+section "the schedule: CI's own tests, in this run's folder"
+ctest --test-dir "$work/ctest" --show-only=json-v1 >"$own/tests.json"
+/usr/bin/python3 - "$own/tests.json" <<'PY' || die "the benchmark is not RUN_SERIAL, or does not depend on every other stage"
+import json, sys
+tests = {t["name"]: {p["name"]: p["value"] for p in t.get("properties", [])} for t in json.load(open(sys.argv[1]))["tests"]}
+sys.exit(not (tests["benchmark"].get("RUN_SERIAL") and set(tests) - {"set-up", "report", "benchmark"} <= set(tests["benchmark"]["DEPENDS"])))
+PY
 
 section "an unknown stage"
 ! bash .ci/run no-such-stage >"$own/unknown.log" 2>&1 || die "the runner ran, given a stage that does not exist"
@@ -42,12 +48,11 @@ grep -q "no-such-stage" "$own/unknown.log" && grep -qx '  format' "$own/unknown.
 
 section "one stage alone, as HACKING.md shows, and failing"
 git_copy "$own/run"
-status=0
-(cd "$own/run" && run_documented "$src/HACKING.md" 'bash .ci/run format') >"$own/run.log" 2>&1 || status=$?
-log=$own/run.log
-expect "a run of the format stage" 0 \
-  'CI: not a full run: it ran format alone; the [0-9]+ other stages and the check that every documented command ran were left out'
-[ "$(tail -n 1 "$log")" = "$(grep '^CI: not a full run' "$log")" ] || control_failed "a run of one stage does not end by saying that it was not a full run"
+log=$own/run.log status=0
+(cd "$own/run" && run_documented "$src/HACKING.md" 'bash .ci/run format') >"$log" 2>&1 || status=$?
+expect "a run of the format stage" 0
+tail -n 1 "$log" | grep -qxE 'CI: not a full run: it ran format alone; the [0-9]+ other stages and the check that every documented command ran were left out' \
+  || control_failed "a run of one stage does not end by saying that it was not a full run"
 sed -i 's/^int main/int  main/' "$own/run/seqtour/main.cpp"
 grep -q '^int  main' "$own/run/seqtour/main.cpp" || die "the formatting control's edit no longer applies to seqtour/main.cpp"
 nested run format

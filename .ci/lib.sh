@@ -371,6 +371,12 @@ git_copy() {
   git -C "$1" init -q
   git -C "$1" add -A
 }
+# stand_in STAGE BODY: the stage's file in the copy $own/run, replaced by BODY.
+stand_in() {
+  # shellcheck disable=SC2016 # expanded by the stand-in
+  printf '%s\n' "# A stand-in for the $1 stage." '. "${BASH_SOURCE[0]%/*}/lib.sh"' "$2" >"$own/run/.ci/$1.sh"
+  git -C "$own/run" add -A
+}
 # nested COPY ARGUMENT...: runs the runner in the copy $own/COPY (through
 # the command in the array nested_as, if any) with CI unset, or as the array
 # nested_env sets it, no input, every signal at its default and its folder
