@@ -7,8 +7,9 @@
 # the documented-commands check fails on a document it cannot read; and on
 # nested runs, a stage that fails saying nothing is reported as such, and
 # no stage starts after it; one that another runs first is named, once;
-# and the set-up copies a tracked file whose name is not ASCII, in a TMPDIR
-# named "odd name+(1", and names one missing from the working tree.
+# the set-up copies a tracked file whose name is not ASCII, in a TMPDIR
+# named "odd name+(1", and names one missing from the working tree; and
+# with CI=true, the oldest-toolchain stage fails without the shared folder.
 # Packages: git cmake python3-markdown-it
 # shellcheck source=lib.sh
 . "${BASH_SOURCE[0]%/*}/lib.sh"
@@ -72,4 +73,8 @@ rm "$own/run/übung notes.txt"
 nested run format
 expect "a tracked file missing from the working tree" 1 \
   'CI failed in the set-up: git tracks übung notes.txt, missing from the working tree: restore with git restore, or remove from git with git rm'
+git -C "$own/run" rm -q --cached "übung notes.txt"
+nested_env=(CI=true)
+nested run oldest-toolchain
+expect "CI=true, without the shared folder" 1 "CI failed in stage oldest-toolchain: it cannot run: .*/shared/toolchains/cmake-3\.22\.1-linux-x86_64\.tar\.xz is missing .*"
 echo "the helpers and the set-up say what failed"

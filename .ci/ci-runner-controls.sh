@@ -46,7 +46,7 @@ section "signals"
 # does, any other to the runner alone. A run still there after 2 minutes is killed.
 stop() {
   local how=$1 runner watchdog signal && shift
-  rm -f "$STAND_IN_READY" "$own/watchdog"
+  rm -f "$STAND_IN_READY" "$STAND_IN_READY.ended" "$own/watchdog"
   (if [ "$how" = nohup ]; then trap '' HUP; fi && cd "$own/run" \
     && exec setsid env --default-signal=INT -u CI TMPDIR="$own/tmp" bash .ci/run compilers) </dev/null >"$own/stopped.log" 2>&1 &
   runner=$! log=$own/stopped.log
@@ -60,24 +60,23 @@ stop() {
   status=0 && { wait "$runner" 2>/dev/null || status=$?; }
   kill "$watchdog" 2>/dev/null || [ ! -e "$own/watchdog" ] || control_failed "a run stopped by $*: it had not ended in 2 minutes"
 }
-stand_in compilers "$daemon"$'\n''mkdir "$own/many" && (cd "$own/many" && seq 100000 | xargs touch) && touch "$STAND_IN_READY"; sleep 5'
+stand_in compilers "$daemon"$'\n''mkdir "$own/many" && (cd "$own/many" && seq 100000 | xargs touch) && touch "$STAND_IN_READY"'$'\n''sleep 5 && touch "$STAND_IN_READY.ended"'
 for signals in TERM HUP "INT INT INT"; do
   # shellcheck disable=SC2086 # one signal a word
   stop plain $signals
   signal=${signals%% *}
   expect_left "SIG$signals, with 100,000 files in the folder" $((128 + $(kill -l "$signal")))
   [ "$(tail -n 1 "$log")" = "CI stopped by SIG$signal in stage compilers" ] || control_failed "SIG$signals: the last line is not the stop line"
+  [ ! -e "$STAND_IN_READY.ended" ] || control_failed "SIG$signals: the stage ran to its end"
 done
 stop nohup HUP
 expect_left "a hangup under nohup" 0
+[ -e "$STAND_IN_READY.ended" ] || control_failed "a hangup under nohup: the stage did not run to its end"
 
 section "a skipped stage"
 nested run oldest-toolchain
 missing_file=".*/shared/toolchains/cmake-3\\.22\\.1-linux-x86_64\\.tar\\.xz is missing \\(it comes with the project's shared folder, beside the checkout\\)"
 expect "without the shared folder" 0 '[[:space:]]*[0-9]+ - oldest-toolchain \(Skipped\)' "CI: the oldest-toolchain stage was skipped: $missing_file"
-nested_env=(CI=true)
-nested run oldest-toolchain
-expect "CI=true, without the shared folder" 1 "CI failed in stage oldest-toolchain: it cannot run: $missing_file"
 
 section "a full run without PID namespaces, whose report reads CI's copy"
 command_in no-unshare unshare 'echo "unshare: unshare failed: Operation not permitted" >&2 && exit 1'
