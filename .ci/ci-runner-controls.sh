@@ -54,7 +54,7 @@ stop() {
   watchdog=$!
   for _ in $(seq 600); do [ -e "$STAND_IN_READY" ] && break; sleep 0.1; done
   for signal in "$@"; do
-    if [ "$signal" = INT ]; then kill -INT -- "-$runner"; else kill "-$signal" "$runner"; fi
+    if [ "$signal" = INT ]; then kill -INT -- "-$runner"; else kill "-$signal" "$runner"; fi 2>/dev/null || true
     sleep 0.2
   done
   status=0 && { wait "$runner" 2>/dev/null || status=$?; }
