@@ -36,7 +36,7 @@ stand_in presets "$daemon"$'\n''die "the stand-in fails"'
 nested_env=(PATH="$own/known:$PATH")
 nested run compilers
 expect_left "a passing run" 0
-! grep '^CI failed' "$log" || control_failed "a passing run printed a failure line"
+! grep -E '^([0-9]+: )?CI failed' "$log" || control_failed "a passing run printed a failure line"
 nested run compilers presets
 expect_left "a failing stage" 1 'CI failed in stage presets: the stand-in fails' '[[:space:]]*[0-9]+ - presets \(Failed\)'
 
@@ -68,7 +68,7 @@ for signals in TERM HUP "INT INT INT"; do
   expect_left "SIG$signals, with 100,000 files in the folder" $((128 + $(kill -l "$signal")))
   [ "$(tail -n 1 "$log")" = "CI stopped by SIG$signal in stage compilers" ] || control_failed "SIG$signals: the last line is not the stop line"
   [ ! -e "$STAND_IN_READY.ended" ] || control_failed "SIG$signals: the stage ran to its end"
-  ! grep '^CI failed' "$log" || control_failed "SIG$signals: a run that a signal stopped printed a failure line"
+  ! grep -E '^([0-9]+: )?CI failed' "$log" || control_failed "SIG$signals: a run that a signal stopped printed a failure line"
 done
 stop nohup HUP
 expect_left "a hangup under nohup" 0
