@@ -8,8 +8,10 @@
 # nested runs, a stage that fails saying nothing is reported as such, and
 # no stage starts after it; one that another runs first is named, once;
 # the set-up copies a tracked file whose name is not ASCII, in a TMPDIR
-# named "odd name+(1", and names one missing from the working tree; and
-# with CI=true, the oldest-toolchain stage fails without the shared folder.
+# named "odd name+(1", and names one missing from the working tree;
+# format fails on a badly formatted -odd.cc and odd.h; a relative TMPDIR
+# works; and with CI=true the oldest-toolchain stage fails without the
+# shared folder.
 # Packages: git cmake python3-markdown-it
 # shellcheck source=lib.sh
 . "${BASH_SOURCE[0]%/*}/lib.sh"
@@ -74,6 +76,19 @@ nested run format
 expect "a tracked file missing from the working tree" 1 \
   'CI failed in the set-up: git tracks übung notes.txt, missing from the working tree: restore with git restore, or remove from git with git rm'
 git -C "$own/run" rm -q --cached "übung notes.txt"
+# format reads every C and C++ file git tracks, whatever its name.
+for file in -odd.cc odd.h; do
+  stand_in format "$(sed -n '/^\. /,$p' "$src/.ci/format.sh")"
+  printf 'int  main() {}\n' >"$own/run/$file" && git -C "$own/run" add -- "$file"
+  nested run format
+  expect "a badly formatted $file" 1 "CI failed in stage format: .*"
+  git -C "$own/run" rm -q -f -- "$file"
+done
+# A relative TMPDIR is taken from where the run starts.
+nested_env=(TMPDIR=relative-tmp)
+mkdir "$own/run/relative-tmp"
+nested run format
+expect "a relative TMPDIR" 0
 nested_env=(CI=true)
 nested run oldest-toolchain
 expect "CI=true, without the shared folder" 1 "CI failed in stage oldest-toolchain: it cannot run: .*/shared/toolchains/cmake-3\.22\.1-linux-x86_64\.tar\.xz is missing .*"

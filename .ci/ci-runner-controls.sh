@@ -42,8 +42,8 @@ expect_left "a failing stage" 1 'CI failed in stage presets: the stand-in fails'
 
 section "signals"
 # stop HOW SIGNAL...: runs the compilers stand-in in a session of its own (under nohup if HOW says
-# so), and once it is ready sends each SIGNAL, 0.2 s apart: INT to its process group, as Ctrl-C
-# does, any other to the runner alone. A run still there after 2 minutes is killed.
+# so), and once it is ready sends each SIGNAL, 0.2 s apart: TERM to the runner alone, as kill does,
+# INT and HUP to its process group, as Ctrl-C and a hangup do. A run still there after 2 minutes is killed.
 stop() {
   local how=$1 runner watchdog signal && shift
   rm -f "$STAND_IN_READY" "$STAND_IN_READY.ended" "$own/watchdog"
@@ -54,7 +54,7 @@ stop() {
   watchdog=$!
   for _ in $(seq 600); do [ -e "$STAND_IN_READY" ] && break; sleep 0.1; done
   for signal in "$@"; do
-    if [ "$signal" = INT ]; then kill -INT -- "-$runner"; else kill "-$signal" "$runner"; fi 2>/dev/null || true
+    if [ "$signal" = TERM ]; then kill -TERM "$runner"; else kill "-$signal" -- "-$runner"; fi 2>/dev/null || true
     sleep 0.2
   done
   status=0 && { wait "$runner" 2>/dev/null || status=$?; }
