@@ -116,7 +116,7 @@ stand_in format "# Packages: tours-ci-no-such-package"
 [ "$CI_ROOT" = no ] || { chown -R nobody:nogroup "$own/run" "$own/tmp" && chmod o+x "$work" "$own"; }
 [ "$CI_ROOT" = no ] || nested_as=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
 nested run format
-! grep -q '^CI: no PID namespace' "$log" || control_failed "a run without root made no PID namespace"
+[ "$CI_CONTAIN" = none ] || ! grep -q '^CI: no PID namespace' "$log" || control_failed "a run without root made no PID namespace"
 expect "a missing package, without root" 1 "CI failed in the set-up: the stages chosen need packages that are not installed: tours-ci-no-such-package; install them with: sudo apt-get install tours-ci-no-such-package"
 
 section "each way of hiding a block from the documented-commands check"

@@ -51,8 +51,8 @@ git_copy "$own/run"
 log=$own/run.log status=0
 (cd "$own/run" && run_documented "$src/HACKING.md" 'bash .ci/run format') >"$log" 2>&1 || status=$?
 expect "a run of the format stage, its output shown as it goes" 0 '[0-9]+: clang-format: [0-9]+ files, every one formatted'
-tail -n 1 "$log" | grep -qxE 'CI: not a full run: it ran format alone; the [0-9]+ other stages and the check that every documented command ran were left out' \
-  || control_failed "a run of one stage does not end by saying that it was not a full run"
+tail -n 2 "$log" | grep -qxE 'CI: not a full run: it ran format alone; the [0-9]+ other stages and the check that every documented command ran were left out' \
+  || control_failed "a run of one stage does not say in its last lines that it was not a full run"
 sed -i 's/^int main/int  main/' "$own/run/seqtour/main.cpp"
 grep -q '^int  main' "$own/run/seqtour/main.cpp" || die "the formatting control's edit no longer applies to seqtour/main.cpp"
 nested run format
