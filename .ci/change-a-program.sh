@@ -99,8 +99,8 @@ size_line=$(grep -n "($size_before bytes)" README.md | cut -d: -f1)
 block_line=$(grep -nxF -- "$old_line" README.md | cut -d: -f1)
 grep -qxF "The README's size for gentour differs from tests/gentour.expected's: README.md line $size_line says ($size_before bytes); make it ($size_after bytes)." \
   "$own/stale-readme.log" \
-  && grep -qF "The README's block for gentour differs from tests/gentour.expected: from README.md line $block_line, " "$own/stale-readme.log" \
-  && grep -qxF -- "-$new_line" "$own/stale-readme.log" || {
+  && grep -qF "The README's block for gentour differs from tests/gentour.expected: " "$own/stale-readme.log" \
+  && grep -A 2 -xF "README.md line $block_line:" "$own/stale-readme.log" | tr '\n' '|' | grep -qxF -- "README.md line $block_line:|-$old_line|+$new_line|" || {
   tail -n 30 "$own/stale-readme.log" >&2
   die "readme.gentour does not name the stale size (line $size_line) and block (line $block_line) with what belongs there"
 }

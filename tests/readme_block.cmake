@@ -8,13 +8,14 @@
 # the reference's text, line for line, and N must be the reference's size in
 # bytes. A Markdown block cannot show a CR, so CRs count in the size and not
 # in the block (a README checked out with CR LF line ends passes too). The
-# block is written to BLOCK_OUTPUT, for diff and the learner.
+# block is written to BLOCK_OUTPUT, for the learner.
 #
 # Each mismatch is reported, both in one run, by a line that opens "The
 # README's block for <name> differs" or "The README's size for <name>
 # differs", which the test is judged by (CTest's FAIL_REGULAR_EXPRESSION),
-# with the line of README.md to edit and what belongs there. A README or a
-# reference that cannot be read is an error.
+# with each line of README.md to edit, by its number: '-' what it shows, '+'
+# what belongs there. A README or a reference that cannot be read is an
+# error.
 
 cmake_minimum_required(VERSION 3.22)
 
@@ -116,32 +117,47 @@ if(block STREQUAL reference)
   return()
 endif()
 
-# The first line that differs, counted in the README.
+# Each line that differs, by its number in the README: '-' what it shows
+# now, '+' what belongs there, as in a failed output test.
+say(
+  "${block_failure}: the ```text block under ### `${PROGRAM}` in ${readme_name} "
+  "must hold that file's text, line for line. Each line of ${readme_name} that differs, "
+  "'-' as it is and '+' as it should be:"
+)
 math(EXPR block_index "${heading} + ${content_start}")
 line_at(${block_index} line)
 set(left "${block}")
 set(right "${reference}")
-while(NOT left STREQUAL "" AND NOT right STREQUAL "")
-  string(FIND "${left}" "\n" left_end)
-  string(FIND "${right}" "\n" right_end)
-  string(SUBSTRING "${left}" 0 ${left_end} left_line)
-  string(SUBSTRING "${right}" 0 ${right_end} right_line)
-  if(left_end EQUAL -1 OR right_end EQUAL -1 OR NOT left_line STREQUAL right_line)
-    break()
+while(NOT left STREQUAL "" OR NOT right STREQUAL "")
+  foreach(side IN ITEMS left right)
+    string(FIND "${${side}}" "\n" end)
+    set(${side}_has TRUE)
+    if(${side} STREQUAL "")
+      set(${side}_has FALSE)
+      set(${side}_line "")
+    elseif(end EQUAL -1)
+      set(${side}_line "${${side}}")
+      set(${side} "")
+    else()
+      string(SUBSTRING "${${side}}" 0 ${end} ${side}_line)
+      math(EXPR end "${end} + 1")
+      string(SUBSTRING "${${side}}" ${end} -1 ${side})
+    endif()
+  endforeach()
+  if(left_has AND right_has AND left_line STREQUAL right_line)
+    math(EXPR line "${line} + 1")
+    continue()
   endif()
-  math(EXPR left_end "${left_end} + 1")
-  math(EXPR right_end "${right_end} + 1")
-  string(SUBSTRING "${left}" ${left_end} -1 left)
-  string(SUBSTRING "${right}" ${right_end} -1 right)
-  math(EXPR line "${line} + 1")
+  if(left_has)
+    say("${readme_name} line ${line}:")
+    say("-${left_line}")
+  else()
+    say("${readme_name}, before line ${line} (the closing ```):")
+  endif()
+  if(right_has)
+    say("+${right_line}")
+  endif()
+  if(left_has)
+    math(EXPR line "${line} + 1")
+  endif()
 endwhile()
-say(
-  "${block_failure}: from ${readme_name} line ${line}, the ```text block under ### `${PROGRAM}` "
-  "must hold ${reference_name}'s text, line for line ('-' that file's line, '+' the README's):"
-)
-find_program(DIFF_COMMAND diff)
-if(DIFF_COMMAND)
-  execute_process(COMMAND "${DIFF_COMMAND}" -u "${REFERENCE}" "${BLOCK_OUTPUT}")
-else()
-  say("  (no diff here: the block as read is in ${BLOCK_OUTPUT})")
-endif()

@@ -156,7 +156,18 @@ if(NOT actual_error STREQUAL expected_error)
       "remove what writes to standard error."
     )
   else()
-    fail("The standard error differs: expected\n[${expected_error}]\ngot\n[${actual_error}]")
+    # A line of the program's own before the message: writing it flushed
+    # the standard output first, so the write failed there, earlier.
+    set(next_step "")
+    string(REGEX MATCHALL "\n" error_lines "${actual_error}")
+    list(LENGTH error_lines error_line_count)
+    if(error_line_count GREATER 1)
+      set(next_step
+        "\nThe program wrote more there than this one line: remove what writes to standard error. "
+        "Writing to std::cerr flushes std::cout first, so the write failed then, and with another reason, or none."
+      )
+    endif()
+    fail("The standard error differs: expected\n[${expected_error}]\ngot\n[${actual_error}]" ${next_step})
   endif()
 endif()
 
