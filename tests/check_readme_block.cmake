@@ -18,8 +18,12 @@ execute_process(
   ERROR_VARIABLE error
   RESULT_VARIABLE status
 )
+# On Windows, file(WRITE) writes each LF as CR LF (the size counts those
+# CRs), and the report's lines end in CR LF.
+file(SIZE "${WORK_DIR}/demo.expected" size)
+string(REPLACE "\r\n" "\n" output "${output}")
 string(CONCAT wanted
-  "The README's size for demo differs from tests/demo.expected's: README.md line 5 says (9 bytes); make it (16 bytes).\n"
+  "The README's size for demo differs from tests/demo.expected's: README.md line 5 says (9 bytes); make it (${size} bytes).\n"
   "The README's block for demo differs from tests/demo.expected: the ```text block under ### `demo` in README.md "
   "must hold that file's text, line for line. Each line of README.md that differs, '-' as it is and '+' as it should be:\n"
   "README.md line 10:\n-TWO\n+two\n"
