@@ -12,7 +12,8 @@
 # stale size and of the stale block, with what belongs there, as CI's own
 # CommonMark reading of the README does; with both updated every test
 # passes. Accepting the output of a program that fails must leave its
-# reference as it was, and its test must not offer to. Then a second change
+# reference as it was, and its test must not offer to; a debug print to
+# standard error must be named by a write-error test too. Then a second change
 # puts a CR before each of gentour's LFs, which a diff does not show: the
 # failure must say that only CRs differ and where, accepting must keep
 # every byte, and with the size updated (the block shows no CR) every test
@@ -87,6 +88,20 @@ if grep -q 'accept' "$own/failing.log"; then
   die "the test of a program that failed offers to accept its output"
 fi
 echo "and its test says nothing of accepting"
+# A debug print to standard error, in a copy of its own: it flushes the
+# standard output first, so a write-error test fails with another message,
+# and must say to remove the print, and why the message changed.
+copy_tracked "$own/debug"
+sed -i 's/^\(    std::cout << "Working with Templates.*\)$/\1\n    std::cerr << "debug\\n";/' "$own/debug/gentour/main.cpp"
+grep -qF 'std::cerr << "debug\n";' "$own/debug/gentour/main.cpp" || die "the debug print no longer applies to gentour/main.cpp"
+cmake -S "$own/debug" -B "$own/debug/build" -DBUILD_TESTING=ON >/dev/null
+cmake --build "$own/debug/build" --target gentour broken_stdout >/dev/null
+! ctest --test-dir "$own/debug/build" -R '^gentour\.write_error\.closed_stdout$' --output-on-failure >"$own/debug.log" 2>&1 \
+  && grep -qF 'remove what writes to standard error. Writing to std::cerr flushes std::cout first' "$own/debug.log" || {
+  cat "$own/debug.log" >&2
+  die "with a debug print to standard error, the write-error test does not fail saying to remove it, and why"
+}
+echo "with a debug print to standard error, the write-error test says to remove it, and why its message changed"
 # The README's test command now fails on the README, which still shows the
 # old output: one run names the block's line and the stated size's, with
 # what belongs there.
