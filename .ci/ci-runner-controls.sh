@@ -41,38 +41,144 @@ nested run compilers presets
 expect_left "a failing stage" 1 'CI failed in stage presets: the stand-in fails' '[[:space:]]*[0-9]+ - presets \(Failed\)'
 
 section "signals"
-# stop HOW SIGNAL...: runs the compilers stand-in in a session of its own (under nohup if HOW says
-# so), and once it is ready sends each SIGNAL, 0.2 s apart: TERM to the runner alone, as kill does,
-# INT and HUP to its process group, as Ctrl-C and a hangup do. A run still there after 2 minutes is killed.
+# stop HOW SIGNAL...: runs the compilers stand-in in a session of its own, every signal at its
+# default (under nohup, HUP ignored, if HOW says so), and once it is ready sends each SIGNAL,
+# 0.2 s apart: TERM and KILL to the runner alone, as kill does, INT and HUP to its process group,
+# as Ctrl-C and a hangup do. A run still there after 2 minutes is killed.
 stop() {
-  local how=$1 runner watchdog signal && shift
+  local how=$1 runner watchdog signal ignore=() && shift
   rm -f "$STAND_IN_READY" "$STAND_IN_READY.ended" "$own/watchdog"
-  (if [ "$how" = nohup ]; then trap '' HUP; fi && cd "$own/run" \
-    && exec setsid env --default-signal=INT -u CI TMPDIR="$own/tmp" bash .ci/run compilers) </dev/null >"$own/stopped.log" 2>&1 &
+  [ "$how" != nohup ] || ignore=(--ignore-signal=HUP)
+  (cd "$own/run" && exec setsid env --default-signal "${ignore[@]}" -u CI TMPDIR="$own/tmp" "${nested_env[@]}" \
+    bash .ci/run compilers) </dev/null >"$own/stopped.log" 2>&1 &
   runner=$! log=$own/stopped.log
   (sleep 120 && touch "$own/watchdog" && kill -KILL -- "-$runner") 2>/dev/null &
   watchdog=$!
   for _ in $(seq 600); do [ -e "$STAND_IN_READY" ] && break; sleep 0.1; done
   for signal in "$@"; do
-    if [ "$signal" = TERM ]; then kill -TERM "$runner"; else kill "-$signal" -- "-$runner"; fi 2>/dev/null || true
+    case $signal in
+    TERM | KILL) kill "-$signal" "$runner" ;;
+    *) kill "-$signal" -- "-$runner" ;;
+    esac 2>/dev/null || true
     sleep 0.2
   done
   status=0 && { wait "$runner" 2>/dev/null || status=$?; }
   kill "$watchdog" 2>/dev/null || [ ! -e "$own/watchdog" ] || control_failed "a run stopped by $*: it had not ended in 2 minutes"
 }
-stand_in compilers "$daemon"$'\n''mkdir "$own/many" && (cd "$own/many" && seq 100000 | xargs touch) && touch "$STAND_IN_READY"'$'\n''sleep 5 && touch "$STAND_IN_READY.ended"'
+# The stand-in is a real build, whose one step marks it ready, then runs for 5 s: ninja, which handles
+# SIGHUP itself, stops on one only if the signal reaches it.
+mkdir "$own/slow" && cat >"$own/slow/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.20)
+project(slow NONE)
+add_custom_target(slow ALL COMMAND touch "$ENV{STAND_IN_READY}" COMMAND sleep 5)
+CMAKE
+stand_in compilers "$daemon
+mkdir \"\$own/many\" && (cd \"\$own/many\" && seq 100000 | xargs touch)
+cmake -S '$own/slow' -B \"\$own/build\" -G Ninja >/dev/null && cmake --build \"\$own/build\"
+touch \"\$STAND_IN_READY.ended\""
 for signals in TERM HUP "INT INT INT"; do
   # shellcheck disable=SC2086 # one signal a word
   stop plain $signals
   signal=${signals%% *}
   expect_left "SIG$signals, with 100,000 files in the folder" $((128 + $(kill -l "$signal")))
-  [ "$(tail -n 1 "$log")" = "CI stopped by SIG$signal in stage compilers" ] || control_failed "SIG$signals: the last line is not the stop line"
+  [ "$(tail -n 1 "$log")" = "CI stopped by SIG$signal in stage compilers" ] \
+    || control_failed "SIG$signals: the last line is not the stop line"
   [ ! -e "$STAND_IN_READY.ended" ] || control_failed "SIG$signals: the stage ran to its end"
   ! grep -E '^([0-9]+: )?CI failed' "$log" || control_failed "SIG$signals: a run that a signal stopped printed a failure line"
 done
 stop nohup HUP
 expect_left "a hangup under nohup" 0
-[ -e "$STAND_IN_READY.ended" ] || control_failed "a hangup under nohup: the stage did not run to its end"
+[ -e "$STAND_IN_READY.ended" ] || control_failed "a hangup under nohup: the build did not run to its end"
+grep -q 'interrupted by user' "$log" && control_failed "a hangup under nohup reached ninja"
+# SIGKILL: the runner cannot remove its folder, but nothing of the run goes on, and a later run passes.
+stop plain KILL
+expect "SIGKILL to the runner" 137
+sleep 1
+! pgrep -af -- "$own/tmp/tours-ci" || control_failed "SIGKILL to the runner: something of its run goes on"
+pkill -KILL -f -- "^$STAND_IN_MARK" && ! grep -q '^CI: no PID namespace' "$log" \
+  && control_failed "SIGKILL to the runner: a daemon outlived the run"
+left=$(ls -A "$own/tmp") && [ -n "$left" ] || control_failed "SIGKILL to the runner: it left no folder, which it cannot remove"
+stand_in presets ':'
+nested run presets
+expect "a run after one that SIGKILL ended, in the same TMPDIR" 0
+[ "$(ls -A "$own/tmp")" = "$left" ] || control_failed "a run after a SIGKILL: its folder was not the only one left"
+rm -rf -- "${own:?}/tmp/$left"
+echo "SIGKILL to the runner: nothing of its run went on, and a later run passed"
+# A signal while the runner configures .ci/CMakeLists.txt, which the copy makes slow.
+sed -i '/^project/a execute_process(COMMAND touch "$ENV{STAND_IN_READY}" COMMAND sleep 5)' "$own/run/.ci/CMakeLists.txt"
+stop plain TERM
+expect_left "SIGTERM during the configure of .ci/" 143
+[ "$(tail -n 1 "$log")" = "CI stopped by SIGTERM in the set-up" ] \
+  || control_failed "SIGTERM during the configure: the last line is not the stop line"
+git -C "$own/run" checkout -q -- .ci/CMakeLists.txt
+echo "SIGTERM during the configure: the stop line names the set-up"
+
+section "a step passes only if it ran to its end, and every failure is named"
+# A stand-in for what starts each step: FLAW is what it does wrong.
+lying() {
+  rm -rf "$own/lying" && command_in lying "$1" "$2"
+  nested_env=(PATH="$own/lying:$PATH")
+}
+stand_in compilers 'echo the stand-in ran'
+lying unshare 'exit 0'
+nested run compilers
+expect "an unshare that exits 0 and runs nothing" 1 \
+  "CI failed in the set-up: it did not run to its end, and said nothing of why; .*"
+lying unshare "/usr/bin/unshare \"\$@\"; exit 0"
+stand_in presets 'die "the stand-in fails"'
+nested run presets
+expect "an unshare that drops the status" 1 'CI failed in stage presets: the stand-in fails' \
+  '[[:space:]]*[0-9]+ - presets \(Failed\)'
+lying unshare 'while [ "${1#-}" != "$1" ]; do shift; done && exec "$@"'
+nested run compilers
+expect "an unshare that makes no namespace" 1 'CI failed in the set-up: this is not the first process of a new PID namespace, .*'
+echo "an unshare or a setpriv that runs nothing, drops a status or makes no namespace: each run failed, naming it"
+lying setpriv 'exit 0'
+nested run compilers
+expect "a setpriv that exits 0 and runs nothing" 1 'CI failed: .*'
+lying setpriv 'while [ "${1#-}" != "$1" ] || [ "$1" = KILL ]; do shift; done; "$@"; exit 0'
+nested run presets
+expect "a setpriv that drops the status" 1 'CI failed in stage presets: the stand-in fails' 'CI failed: .*'
+nested_env=()
+stand_in compilers 'kill -KILL $$'
+nested run compilers
+expect_left "a stage that a signal of its own ends" 1 \
+  'CI failed in stage compilers: it ended with status 137, as SIGKILL ends a process, which this run did not send'
+stand_in compilers 'exit 130'
+nested run compilers
+expect_left "a stage that exits 130" 1 \
+  'CI failed in stage compilers: it ended with status 130, as SIGINT ends a process, which this run did not send'
+stand_in compilers "$daemon"$'\n''sleep 60'
+nested_env=(CI_TIMEOUT=3)
+nested run compilers
+expect_left "a stage past its time limit" 1 'CI failed in stage compilers: it ran past its limit of 3 s, and CTest stopped it'
+nested_env=()
+
+section "paths that CMake would misread"
+for name in 'semi;colon' 'back\slash'; do
+  mkdir "$own/$name"
+  nested_env=(TMPDIR="$own/$name")
+  nested run presets
+  expect "a TMPDIR named $name" 1 "CI failed in the set-up: the path .* holds a ';' or a '\\\\', .*"
+  [ -z "$(ls -A "$own/$name")" ] && [ ! -e "$own/semi" ] || control_failed "a TMPDIR named $name: the run wrote files"
+  nested_env=()
+  cp -a "$own/run" "$own/$name/run"
+  nested "$name/run" presets
+  expect "a checkout named $name" 1 "CI failed in the set-up: the path .* holds a ';' or a '\\\\', .*"
+  rm -rf -- "${own:?}/$name"
+  echo "a TMPDIR and a checkout named $name: refused, with nothing written"
+done
+[ -z "$(ls -A "$own/tmp")" ] || control_failed "a path that CMake would misread: the run wrote files"
+
+section "what a stage reports, and every step's output kept"
+stand_in compilers 'echo "the compilers stand-in ran"'
+stand_in benchmark 'reported "the stand-in'\''s figures" echo "ratio: 1.00"'
+nested_env=(CI_JUNIT="$own/steps.xml")
+nested run compilers benchmark
+expect_left "a run with the benchmark" 0 '==== what stage benchmark reported' 'ratio: 1.00'
+grep -q 'the compilers stand-in ran' "$own/steps.xml" && grep -q 'ratio: 1.00' "$own/steps.xml" \
+  || control_failed "CI_JUNIT: $own/steps.xml does not hold what each stage printed"
+nested_env=()
 
 section "a skipped stage"
 nested run oldest-toolchain
@@ -100,10 +206,6 @@ grep -qxF "$unrun" "$own/run/HACKING.md" || control_failed "the stand-in did not
 stand_in readme-commands "cat '$own/documented' >>\"\$documented_ran\""$'\n'"cp '$src/HACKING.md' \"\$checkout/HACKING.md\""
 nested run
 expect "a command in CI's copy of HACKING.md" 1 "CI failed in the check of the documented commands: HACKING.md shows a command CI does not run: $unrun"
-command_in lying unshare 'while [ "${1#-}" != "$1" ]; do shift; done && exec "$@"'
-nested_env=(PATH="$own/lying:$PATH")
-nested run compilers
-expect "an unshare that makes no namespace" 1 'CI failed in the set-up: this is not the first process of a new PID namespace, .*'
 nested_env=()
 
 section "HOME, and a run without root"
@@ -111,10 +213,13 @@ stand_in windows-accept 'touch "$HOME/.menu"'
 nested run windows-accept
 expect "a Windows stage that writes into HOME" 1 "CI failed in stage windows-accept: the stage wrote into its HOME, which the user's would be: ./.menu"
 [ -z "$(ls -A "$HOME")" ] || die "a nested run wrote into HOME: $(ls -A "$HOME")"
-# (The last run in this copy: as root, it goes to a user without root.)
+# (The last runs in this copy: as root, they go to a user without root.)
 stand_in format "# Packages: tours-ci-no-such-package"
+stand_in presets 'mkdir -p "$own/read-only/sub" && touch "$own/read-only/sub/file" && chmod a-w "$own/read-only"{/sub,}'
 [ "$CI_ROOT" = no ] || { chown -R nobody:nogroup "$own/run" "$own/tmp" && chmod o+x "$work" "$own"; }
 [ "$CI_ROOT" = no ] || nested_as=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+nested run presets
+expect_left "a stage that leaves a read-only folder, without root" 0
 nested run format
 [ "$CI_CONTAIN" = none ] || ! grep -q '^CI: no PID namespace' "$log" || control_failed "a run without root made no PID namespace"
 expect "a missing package, without root" 1 "CI failed in the set-up: the stages chosen need packages that are not installed: tours-ci-no-such-package; install them with: sudo apt-get install tours-ci-no-such-package"

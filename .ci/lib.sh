@@ -40,15 +40,17 @@ export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 section() { printf '\n==== %s\n' "$*"; }
 # die MESSAGE: fails the stage, naming it, and leaves a mark by which the
 # runner tells a stage that said why it failed from one that did not. The
-# runner names its own steps in CI_PLACE.
+# runner's steps (.ci/stage) name themselves in CI_PLACE and CI_STEP, and
+# take this exit for a deliberate one.
 die() {
   echo "CI failed in ${CI_PLACE:-${CI_STAGE:+stage }${CI_STAGE:-the set-up}}: $*" >&2
   said_why
+  exiting=yes
   exit 1
 }
 said_why() {
   mkdir -p "$work/said-why"
-  touch "$work/said-why/${CI_STAGE:-set-up}"
+  touch "$work/said-why/${CI_STAGE:-${CI_STEP:-set-up}}"
 }
 # A command that fails names itself and where it stands, in a function too
 # (set -E); but not in a substitution, whose status its caller judges.
@@ -63,6 +65,20 @@ exit_said() {
 }
 run_stage() {
   (cd "$src" && CI_STAGE=$1 bash "$src/.ci/$1.sh")
+}
+
+# reported TITLE COMMAND...: runs COMMAND, and shows what it printed, under
+# the heading TITLE, both now and at the end of the run (which CTest does
+# not, of a stage that passes). Its status is the command's.
+reported() {
+  local title=$1 status=0
+  shift
+  section "$title"
+  "$@" >"$own/reported.out" 2>&1 || status=$?
+  mkdir -p "$work/reported"
+  { printf '\n---- %s\n' "$title" && cat "$own/reported.out"; } >>"$work/reported/$CI_STAGE"
+  cat "$own/reported.out"
+  return "$status"
 }
 
 # and_list WORD...: the words as a list in prose, "a, b and c".
