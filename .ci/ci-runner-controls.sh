@@ -3,12 +3,19 @@
 # On nested runs in a git copy whose stages are stand-ins: a daemon that
 # leaves its session, clears its environment and ignores SIGTERM is gone
 # after a pass, a failure and each signal; a failure is named, a pass prints
-# no failure line; Ctrl-C pressed 3 times leaves no folder of 100,000 files;
-# nohup's hangups change nothing; a skipped stage shows as one; without PID
-# namespaces a full run passes, saying so, and a lying unshare is found out;
-# the documents checked are CI's copy; a missing package is named without
-# root; HOME stays empty; and no way of hiding a block escapes the check.
-# Packages: git cmake python3-markdown-it util-linux procps
+# no failure line; Ctrl-C pressed 3 times leaves no folder of 100,000 files,
+# and the stop line names the stage (or the set-up, during the configure);
+# under nohup a hangup stops no Ninja build; after SIGKILL nothing of the
+# run goes on, and a later run passes; an unshare or a setpriv that runs
+# nothing, drops a status or makes no namespace fails the run; a stage that
+# a signal of its own ends, or its time limit, is named; a ';' or a '\' in
+# TMPDIR or the checkout is refused; the benchmark's figures are shown at
+# the end, and CI_JUNIT keeps every step's output; a skipped stage shows as
+# one; without PID namespaces a full run passes, saying so; the documents
+# checked are CI's copy; without root a missing package is named, and a
+# read-only folder is removed; HOME stays empty; and no way of hiding a
+# block escapes the check.
+# Packages: git cmake ninja-build python3-markdown-it util-linux procps
 # shellcheck source=lib.sh
 . "${BASH_SOURCE[0]%/*}/lib.sh"
 
@@ -17,11 +24,13 @@ mkdir "$HOME"
 git_copy "$own/run"
 # command_in DIR NAME BODY: a command NAME, a sh script, in the new folder $own/DIR.
 command_in() { mkdir "$own/$1" && printf '#!/bin/sh\n%s\n' "$3" >"$own/$1/$2" && chmod +x "$own/$1/$2"; }
-daemon='setsid env -i bash -c '\''trap "" TERM; exec -a "$0" sleep 300'\'' "$STAND_IN_MARK" </dev/null >/dev/null 2>&1 &'
+daemon='setsid env -i bash -c '\''trap "" TERM; exec -a "$0" sleep 300'\'' "$STAND_IN_MARK"'
+daemon+=' </dev/null >/dev/null 2>&1 &'
 # nothing_left WHAT: fails unless no folder is left, nor a daemon where the
 # nested run made PID namespaces (else it says so, and the daemon is killed).
 nothing_left() {
-  ! pgrep -f -- "^$STAND_IN_MARK" >/dev/null || { pkill -KILL -f -- "^$STAND_IN_MARK" && grep -q '^CI: no PID namespace' "$log"; } \
+  ! pgrep -f -- "^$STAND_IN_MARK" >/dev/null ||
+    { pkill -KILL -f -- "^$STAND_IN_MARK" && grep -q '^CI: no PID namespace' "$log"; } \
     || control_failed "$1: a daemon outlived the run"
   [ -z "$(ls -A "$own/tmp")" ] || control_failed "$1: the run left this behind: $(ls -A "$own/tmp")"
   echo "$1: status $status, nothing left"
@@ -38,7 +47,8 @@ nested run compilers
 expect_left "a passing run" 0
 ! grep -E '^([0-9]+: )?CI failed' "$log" || control_failed "a passing run printed a failure line"
 nested run compilers presets
-expect_left "a failing stage" 1 'CI failed in stage presets: the stand-in fails' '[[:space:]]*[0-9]+ - presets \(Failed\)'
+expect_left "a failing stage" 1 'CI failed in stage presets: the stand-in fails' \
+  '[[:space:]]*[0-9]+ - presets \(Failed\)'
 
 section "signals"
 # stop HOW SIGNAL...: runs the compilers stand-in in a session of its own, every signal at its
@@ -63,7 +73,8 @@ stop() {
     sleep 0.2
   done
   status=0 && { wait "$runner" 2>/dev/null || status=$?; }
-  kill "$watchdog" 2>/dev/null || [ ! -e "$own/watchdog" ] || control_failed "a run stopped by $*: it had not ended in 2 minutes"
+  kill "$watchdog" 2>/dev/null || [ ! -e "$own/watchdog" ] ||
+    control_failed "a run stopped by $*: it had not ended in 2 minutes"
 }
 # The stand-in is a real build, whose one step marks it ready, then runs for 5 s: ninja, which handles
 # SIGHUP itself, stops on one only if the signal reaches it.
@@ -84,7 +95,8 @@ for signals in TERM HUP "INT INT INT"; do
   [ "$(tail -n 1 "$log")" = "CI stopped by SIG$signal in stage compilers" ] \
     || control_failed "SIG$signals: the last line is not the stop line"
   [ ! -e "$STAND_IN_READY.ended" ] || control_failed "SIG$signals: the stage ran to its end"
-  ! grep -E '^([0-9]+: )?CI failed' "$log" || control_failed "SIG$signals: a run that a signal stopped printed a failure line"
+  ! grep -E '^([0-9]+: )?CI failed' "$log" ||
+    control_failed "SIG$signals: a run that a signal stopped printed a failure line"
 done
 stop nohup HUP
 expect_left "a hangup under nohup" 0
@@ -97,7 +109,8 @@ sleep 1
 ! pgrep -af -- "$own/tmp/tours-ci" || control_failed "SIGKILL to the runner: something of its run goes on"
 pkill -KILL -f -- "^$STAND_IN_MARK" && ! grep -q '^CI: no PID namespace' "$log" \
   && control_failed "SIGKILL to the runner: a daemon outlived the run"
-left=$(ls -A "$own/tmp") && [ -n "$left" ] || control_failed "SIGKILL to the runner: it left no folder, which it cannot remove"
+left=$(ls -A "$own/tmp") && [ -n "$left" ] ||
+  control_failed "SIGKILL to the runner: it left no folder, which it cannot remove"
 stand_in presets ':'
 nested run presets
 expect "a run after one that SIGKILL ended, in the same TMPDIR" 0
@@ -105,7 +118,8 @@ expect "a run after one that SIGKILL ended, in the same TMPDIR" 0
 rm -rf -- "${own:?}/tmp/$left"
 echo "SIGKILL to the runner: nothing of its run went on, and a later run passed"
 # A signal while the runner configures .ci/CMakeLists.txt, which the copy makes slow.
-sed -i '/^project/a execute_process(COMMAND touch "$ENV{STAND_IN_READY}" COMMAND sleep 5)' "$own/run/.ci/CMakeLists.txt"
+sed -i '/^project/a execute_process(COMMAND touch "$ENV{STAND_IN_READY}" COMMAND sleep 5)' \
+  "$own/run/.ci/CMakeLists.txt"
 stop plain TERM
 expect_left "SIGTERM during the configure of .ci/" 143
 [ "$(tail -n 1 "$log")" = "CI stopped by SIGTERM in the set-up" ] \
@@ -131,7 +145,8 @@ expect "an unshare that drops the status" 1 'CI failed in stage presets: the sta
   '[[:space:]]*[0-9]+ - presets \(Failed\)'
 lying unshare 'while [ "${1#-}" != "$1" ]; do shift; done && exec "$@"'
 nested run compilers
-expect "an unshare that makes no namespace" 1 'CI failed in the set-up: this is not the first process of a new PID namespace, .*'
+expect "an unshare that makes no namespace" 1 \
+  'CI failed in the set-up: this is not the first process of a new PID namespace, .*'
 echo "an unshare or a setpriv that runs nothing, drops a status or makes no namespace: each run failed, naming it"
 lying setpriv 'exit 0'
 nested run compilers
@@ -151,7 +166,8 @@ expect_left "a stage that exits 130" 1 \
 stand_in compilers "$daemon"$'\n''sleep 60'
 nested_env=(CI_TIMEOUT=3)
 nested run compilers
-expect_left "a stage past its time limit" 1 'CI failed in stage compilers: it ran past its limit of 3 s, and CTest stopped it'
+expect_left "a stage past its time limit" 1 \
+  'CI failed in stage compilers: it ran past its limit of 3 s, and CTest stopped it'
 nested_env=()
 
 section "paths that CMake would misread"
@@ -182,8 +198,10 @@ nested_env=()
 
 section "a skipped stage"
 nested run oldest-toolchain
-missing_file=".*/shared/toolchains/cmake-3\\.22\\.1-linux-x86_64\\.tar\\.xz is missing \\(it comes with the project's shared folder, beside the checkout\\)"
-expect "without the shared folder" 0 '[[:space:]]*[0-9]+ - oldest-toolchain \(Skipped\)' "CI: the oldest-toolchain stage was skipped: $missing_file"
+missing_file=".*/shared/toolchains/cmake-3\\.22\\.1-linux-x86_64\\.tar\\.xz is missing"
+missing_file+=" \\(it comes with the project's shared folder, beside the checkout\\)"
+expect "without the shared folder" 0 '[[:space:]]*[0-9]+ - oldest-toolchain \(Skipped\)' \
+  "CI: the oldest-toolchain stage was skipped: $missing_file"
 
 section "a full run without PID namespaces, whose report reads CI's copy"
 command_in no-unshare unshare 'echo "unshare: unshare failed: Operation not permitted" >&2 && exit 1'
@@ -194,50 +212,59 @@ done
 # then adds a command to the checkout's HACKING.md, as an edit during a run does.
 (cd "$own/run" && git ls-files -z -- '*.md' | xargs -0 /usr/bin/python3 .ci/markdown.py sh-lines) >"$own/documented"
 unrun='echo a command that no stage runs'
-stand_in readme-commands "cat '$own/documented' >>\"\$documented_ran\""$'\n'"sed -i 's/^bash \\.ci\\/run format\$/&\\n$unrun/' \"\$checkout/HACKING.md\""
+record="cat '$own/documented' >>\"\$documented_ran\""
+stand_in readme-commands "$record"$'\n'"sed -i 's/^bash \\.ci\\/run format\$/&\\n$unrun/' \"\$checkout/HACKING.md\""
 nested_env=(PATH="$own/no-unshare:$PATH")
 nested run
-fallback='CI: no PID namespace can be made here \(unshare .* true failed\), so only the parent-death signal ends a stage, .*'
+fallback='CI: no PID namespace can be made here \(unshare .* true failed\), so only the parent-death signal'
+fallback+=' ends a stage, .*'
 expect "a full run without PID namespaces, with the checkout changed during the run" 0
 head -n 1 "$log" | grep -qxE "$fallback" && tail -n 1 "$log" | grep -qxE "$fallback" \
   || control_failed "without PID namespaces, the run does not say so in its first and last lines"
 grep -qxF "$unrun" "$own/run/HACKING.md" || control_failed "the stand-in did not change HACKING.md"
 # The other way round: the checkout holds the command, until the stand-in takes it out.
-stand_in readme-commands "cat '$own/documented' >>\"\$documented_ran\""$'\n'"cp '$src/HACKING.md' \"\$checkout/HACKING.md\""
+stand_in readme-commands "$record"$'\n'"cp '$src/HACKING.md' \"\$checkout/HACKING.md\""
 nested run
-expect "a command in CI's copy of HACKING.md" 1 "CI failed in the check of the documented commands: HACKING.md shows a command CI does not run: $unrun"
+expect "a command in CI's copy of HACKING.md" 1 \
+  "CI failed in the check of the documented commands: HACKING.md shows a command CI does not run: $unrun"
 nested_env=()
 
 section "HOME, and a run without root"
 stand_in windows-accept 'touch "$HOME/.menu"'
 nested run windows-accept
-expect "a Windows stage that writes into HOME" 1 "CI failed in stage windows-accept: the stage wrote into its HOME, which the user's would be: ./.menu"
+expect "a Windows stage that writes into HOME" 1 \
+  "CI failed in stage windows-accept: the stage wrote into its HOME, which the user's would be: ./.menu"
 [ -z "$(ls -A "$HOME")" ] || die "a nested run wrote into HOME: $(ls -A "$HOME")"
 # (The last runs in this copy: as root, they go to a user without root.)
 stand_in format "# Packages: tours-ci-no-such-package"
-stand_in presets 'mkdir -p "$own/read-only/sub" && touch "$own/read-only/sub/file" && chmod a-w "$own/read-only"{/sub,}'
+stand_in presets 'mkdir -p "$own/read-only/sub" && touch "$own/read-only/sub/file"
+chmod a-w "$own/read-only/sub" "$own/read-only"'
 [ "$CI_ROOT" = no ] || { chown -R nobody:nogroup "$own/run" "$own/tmp" && chmod o+x "$work" "$own"; }
 [ "$CI_ROOT" = no ] || nested_as=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
 nested run presets
 expect_left "a stage that leaves a read-only folder, without root" 0
 nested run format
-[ "$CI_CONTAIN" = none ] || ! grep -q '^CI: no PID namespace' "$log" || control_failed "a run without root made no PID namespace"
-expect "a missing package, without root" 1 "CI failed in the set-up: the stages chosen need packages that are not installed: tours-ci-no-such-package; install them with: sudo apt-get install tours-ci-no-such-package"
+[ "$CI_CONTAIN" = none ] || ! grep -q '^CI: no PID namespace' "$log" ||
+  control_failed "a run without root made no PID namespace"
+expect "a missing package, without root" 1 "CI failed in the set-up: the stages chosen need packages that are not\
+ installed: tours-ci-no-such-package; install them with: sudo apt-get install tours-ci-no-such-package"
 
 section "each way of hiding a block from the documented-commands check"
 cd "$own"
+# Each block, and how the check's one line about it begins.
 while IFS='|' read -r text wanted; do
   printf '# Notes\n\n%b\n' "$text" >notes.md
   ! markdown check /dev/null "$src/.github/workflows/ci.yml" notes.md 2>notes.err \
-    && grep -qxF "notes.md$wanted" notes.err || die "on a document holding '$text', the check said: $(cat notes.err)"
+    && [ "$(wc -l <notes.err)" = 1 ] && [[ "$(cat notes.err)" == "notes.md$wanted"* ]] \
+    || die "on a document holding '$text', the check said: $(cat notes.err)"
 done <<'BLOCKS'
 - a step:\n\n  ```sh\n  echo hidden\n  ```| shows a command CI does not run: echo hidden
 ~~~sh\necho hidden\n~~~| shows a command CI does not run: echo hidden
 ````sh\necho hidden\n````| shows a command CI does not run: echo hidden
 ```SH\necho hidden\n```| shows a command CI does not run: echo hidden
 ```bash\necho hidden\n```| line 3: a bash block, whose commands CI would not check; show them in an sh block
-    echo hidden| line 3: an indented code block, whose commands CI would not check; fence it, as sh for a command that CI runs or text for output
-<pre>\necho hidden\n</pre>| line 3: an HTML <pre> block, whose commands CI would not check; show them in a fenced block, as sh for a command that CI runs or text for output
+    echo hidden| line 3: an indented code block, whose commands CI would not check; fence it, as sh for a command
+<pre>\necho hidden\n</pre>| line 3: an HTML <pre> block, whose commands CI would not check; show them in a fenced block
 BLOCKS
 [ "$(printf '%s\n' a.MD b.mkd c.mdown d.markdown e.md notes.txt | markdown_documents | wc -l)" = 5 ] \
   || die "markdown_documents does not read .MD, .mkd, .mdown, .markdown and .md files alike"

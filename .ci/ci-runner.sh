@@ -34,11 +34,15 @@ done
 
 section "the schedule: CI's own tests, in this run's folder"
 ctest --test-dir "$work/ctest" --show-only=json-v1 >"$own/tests.json"
-/usr/bin/python3 - "$own/tests.json" <<'PY' || die "the benchmark is not RUN_SERIAL, or does not depend on every other stage"
+/usr/bin/python3 - "$own/tests.json" <<'PY' ||
 import json, sys
-tests = {t["name"]: {p["name"]: p["value"] for p in t.get("properties", [])} for t in json.load(open(sys.argv[1]))["tests"]}
-sys.exit(not (tests["benchmark"].get("RUN_SERIAL") and set(tests) - {"set-up", "report", "benchmark"} <= set(tests["benchmark"]["DEPENDS"])))
+listed = json.load(open(sys.argv[1]))["tests"]
+tests = {t["name"]: {p["name"]: p["value"] for p in t.get("properties", [])} for t in listed}
+benchmark = tests["benchmark"]
+stages = set(tests) - {"set-up", "report", "benchmark"}
+sys.exit(not (benchmark.get("RUN_SERIAL") and stages <= set(benchmark["DEPENDS"])))
 PY
+  die "the benchmark is not RUN_SERIAL, or does not depend on every other stage"
 
 section "an unknown stage"
 ! bash .ci/run no-such-stage >"$own/unknown.log" 2>&1 || die "the runner ran, given a stage that does not exist"
@@ -50,11 +54,14 @@ section "one stage alone, as HACKING.md shows, and failing"
 git_copy "$own/run"
 log=$own/run.log status=0
 (cd "$own/run" && run_documented "$src/HACKING.md" 'bash .ci/run format') >"$log" 2>&1 || status=$?
-expect "a run of the format stage, its output shown as it goes" 0 '[0-9]+: clang-format: [0-9]+ files, every one formatted'
-tail -n 2 "$log" | grep -qxE 'CI: not a full run: it ran format alone; the [0-9]+ other stages and the check that every documented command ran were left out' \
+expect "a run of the format stage, its output shown as it goes" 0 \
+  '[0-9]+: clang-format: [0-9]+ files, every one formatted'
+left_out='the [0-9]+ other stages and the check that every documented command ran were left out'
+tail -n 2 "$log" | grep -qxE "CI: not a full run: it ran format alone; $left_out" \
   || control_failed "a run of one stage does not say in its last lines that it was not a full run"
 sed -i 's/^int main/int  main/' "$own/run/seqtour/main.cpp"
-grep -q '^int  main' "$own/run/seqtour/main.cpp" || die "the formatting control's edit no longer applies to seqtour/main.cpp"
+grep -q '^int  main' "$own/run/seqtour/main.cpp" ||
+  die "the formatting control's edit no longer applies to seqtour/main.cpp"
 nested run format
 expect "a badly formatted file" 1 'CI failed in stage format: .*' '[[:space:]]*[0-9]+ - format \(Failed\)'
 [ -z "$(ls -A "$TMPDIR")" ] || die "the nested runs left a folder behind: $(ls "$TMPDIR")"
