@@ -13,13 +13,14 @@
 # CommonMark reading of the README does; with both updated every test
 # passes. Accepting the output of a program that fails must leave its
 # reference as it was, and its test must not offer to; a debug print to
-# standard error must be named by a write-error test too. Then a second change
+# standard error must be named by a write-error test too, which knows the
+# reason; a program not built is named, with the command that builds it. Then a second change
 # puts a CR before each of gentour's LFs, which a diff does not show: the
 # failure must say that only CRs differ and where, accepting must keep
 # every byte, and with the size updated (the block shows no CR) every test
 # passes. The copy it leaves is lib.sh's learner's copy, whose output the
 # Windows stages accept again under wine.
-# Packages: cmake make g++ libc6-dev libgtest-dev locales python3-markdown-it
+# Packages: cmake make ninja-build g++ libc6-dev libgtest-dev locales python3-markdown-it
 # shellcheck source=lib.sh
 . "${BASH_SOURCE[0]%/*}/lib.sh"
 
@@ -102,6 +103,43 @@ cmake --build "$own/debug/build" --target gentour broken_stdout >/dev/null
   die "with a debug print to standard error, the write-error test does not fail saying to remove it, and why"
 }
 echo "with a debug print to standard error, the write-error test says to remove it, and why its message changed"
+# The print as main's first line, before anything is written: the message
+# is the one expected, and the test says only to remove the print.
+sed -i '/std::cerr << "debug\\n";/d; /^int main()$/{n;s/$/\n    std::cerr << "debug\\n";/}' \
+  "$own/debug/gentour/main.cpp"
+grep -A 2 -x 'int main()' "$own/debug/gentour/main.cpp" | grep -qxF '    std::cerr << "debug\n";' \
+  || die "the debug print no longer goes first in gentour's main"
+cmake --build "$own/debug/build" --target gentour >/dev/null
+! ctest --test-dir "$own/debug/build" -R '^gentour\.write_error\.closed_stdout$' --output-on-failure >"$own/debug.log" 2>&1 \
+  && grep -qF 'this one line, which is there as expected: remove what writes to standard error.' "$own/debug.log" \
+  && ! grep -qF 'another reason' "$own/debug.log" || {
+  cat "$own/debug.log" >&2
+  die "with a debug print first in main, the write-error test does not say only to remove it"
+}
+echo "with the debug print first in main, the write-error test says only to remove it"
+# A program that is not there, as after building one configuration of a
+# multi-configuration tree and testing another: the test names it, and the
+# command that builds it for that tree, in one line, and shows no diff.
+# missing_program_named PROGRAM COMMAND CTEST-ARGUMENT...: gentour.output, run by ctest with those
+# arguments, fails with the one line that names PROGRAM and the COMMAND that builds it.
+missing_program_named() {
+  local wanted="The program $1 does not exist; build it with: $2"
+  shift 2
+  ! ctest "$@" -R '^gentour\.output$' --output-on-failure >"$own/missing.log" 2>&1 \
+    && grep -qxF "$wanted" "$own/missing.log" && ! grep -qE '^(@@|CMake Error)' "$own/missing.log" || {
+    cat "$own/missing.log" >&2
+    die "with gentour not built, gentour.output does not fail with the one line: $wanted"
+  }
+}
+rm "$own/debug/build/gentour"
+missing_program_named "$own/debug/build/gentour" "cmake --build $own/debug/build" --test-dir "$own/debug/build"
+cmake -S "$own/debug" -B "$own/multi" -G "Ninja Multi-Config" -DBUILD_TESTING=ON >/dev/null
+cmake --build "$own/multi" --config Debug --target gentour >/dev/null
+missing_program_named "$own/multi/Release/gentour" "cmake --build $own/multi --config Release" \
+  --test-dir "$own/multi" -C Release
+echo "with gentour not built, its output test names it and the command that builds it, in a single-"
+echo "and in a multi-configuration tree:"
+grep -F 'does not exist' "$own/missing.log"
 # The README's test command now fails on the README, which still shows the
 # old output: one run names the block's line and the stated size's, with
 # what belongs there.

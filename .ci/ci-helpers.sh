@@ -22,7 +22,8 @@
 probe() {
   local status=0
   CI_STAGE=probe bash -c '. "$0" && eval "$1"' "$src/.ci/lib.sh" "$2" >"$own/probe.log" 2>&1 || status=$?
-  [ "$status" = 1 ] && [ "$(grep -c '^CI failed' "$own/probe.log")" = 1 ] && grep -qxE "CI failed in stage probe: $1" "$own/probe.log" \
+  [ "$status" = 1 ] && [ "$(grep -c '^CI failed' "$own/probe.log")" = 1 ] \
+    && grep -qxE "CI failed in stage probe: $1" "$own/probe.log" \
     || { cat "$own/probe.log" >&2 && die "$2 did not fail with the one line: CI failed in stage probe: $1"; }
   echo "$2: $(grep '^CI failed' "$own/probe.log")"
 }
@@ -46,23 +47,27 @@ probe 'status 1 at \.ci/lib\.sh line [0-9]+: cmake --preset .*' 'cd "$src" && pr
 copy_tracked "$own/blocks"
 sed -i 's/^cmake --preset aarch64 && .*$/&\necho done/' "$own/blocks/BUILDING.md"
 grep -qx 'echo done' "$own/blocks/BUILDING.md" || die "the control's edit no longer applies to BUILDING.md"
-probe "BUILDING.md's aarch64 block has an && list before its last line, and a failure in it would not stop the block: .*" \
+probe "BUILDING.md's aarch64 block has an && list before its last line, and a failure in it would not stop the\
+ block: .*" \
   "cd '$own/blocks' && documented_block aarch64"
 ! markdown check /dev/null .github/workflows/ci.yml "$own/UNREADABLE.md" 2>"$own/unreadable.err" \
-  && grep -q '^could not read .*UNREADABLE\.md: ' "$own/unreadable.err" || die "the documented-commands check did not refuse a document it cannot read"
+  && grep -q '^could not read .*UNREADABLE\.md: ' "$own/unreadable.err" \
+  || die "the documented-commands check did not refuse a document it cannot read"
 
 section "a silent stage, a stage that another runs first, and the set-up's copy"
 git_copy "$own/run"
 stand_in compilers 'exit 3'
 stand_in presets 'touch "$checkout/../presets-started"'
 nested run compilers presets
-expect "a stage that fails saying nothing" 1 'CI failed in stage compilers \(status 3\), without saying why: its output is above'
+expect "a stage that fails saying nothing" 1 \
+  'CI failed in stage compilers \(status 3\), without saying why: its output is above'
 [ ! -e "$own/presets-started" ] || control_failed "a stage started after the first failure"
 stand_in windows-accept learner_copy
 stand_in change-a-program 'die "the stand-in fails"'
 nested run windows-accept
 expect "a stage that another runs first" 1 'CI failed in stage change-a-program: the stand-in fails'
-[ "$(grep -c '^CI failed' "$log")" = 1 ] || control_failed "a stage that another runs first: more than one line 'CI failed'"
+[ "$(grep -c '^CI failed' "$log")" = 1 ] ||
+  control_failed "a stage that another runs first: more than one line 'CI failed'"
 stand_in format 'cmp -s "übung notes.txt" <(echo notes) || die "the copy lacks the file with a non-ASCII name"'
 echo notes >"$own/run/übung notes.txt"
 git -C "$own/run" add "übung notes.txt"
@@ -74,7 +79,8 @@ expect "a tracked file whose name is not ASCII, in a TMPDIR named 'odd name+(1'"
 rm "$own/run/übung notes.txt"
 nested run format
 expect "a tracked file missing from the working tree" 1 \
-  'CI failed in the set-up: git tracks übung notes.txt, missing from the working tree: restore with git restore, or remove from git with git rm'
+  'CI failed in the set-up: git tracks übung notes.txt, missing from the working tree: restore with git restore, or'\
+' remove from git with git rm'
 git -C "$own/run" rm -q --cached "übung notes.txt"
 # format reads every C and C++ file git tracks, whatever its name.
 for file in -odd.cc odd.h; do
@@ -91,5 +97,6 @@ nested run format
 expect "a relative TMPDIR" 0
 nested_env=(CI=true)
 nested run oldest-toolchain
-expect "CI=true, without the shared folder" 1 "CI failed in stage oldest-toolchain: it cannot run: .*/shared/toolchains/cmake-3\.22\.1-linux-x86_64\.tar\.xz is missing .*"
+missing_file='.*/shared/toolchains/cmake-3\.22\.1-linux-x86_64\.tar\.xz is missing .*'
+expect "CI=true, without the shared folder" 1 "CI failed in stage oldest-toolchain: it cannot run: $missing_file"
 echo "the helpers and the set-up say what failed"

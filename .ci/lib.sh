@@ -404,7 +404,8 @@ nested() {
   shift
   log=$copy.log status=0
   mkdir -p "$own/tmp"
-  (cd "$copy" && exec "${nested_as[@]}" env --default-signal -u CI TMPDIR="$own/tmp" "${nested_env[@]}" timeout 300 bash .ci/run "$@") \
+  (cd "$copy" && exec "${nested_as[@]}" env --default-signal -u CI TMPDIR="$own/tmp" "${nested_env[@]}" \
+    timeout 300 bash .ci/run "$@") \
     </dev/null >"$log" 2>&1 || status=$?
   tail -n 3 "$log" | sed 's/^/  | /'
 }

@@ -1,16 +1,49 @@
-# Checks readme_block.cmake on a README whose stated size is stale and whose
-# block differs from the reference in two lines: one run must name each of
-# those lines by its number, '-' as the README has it and '+' as it should
-# be, and the size's line, and print nothing else.
+# Checks readme_block.cmake on one case: a README whose block shows SHOWS,
+# against a reference holding REFERENCE. The report must be exactly the
+# size's line where the sizes differ, the block's opening line, then
+# REPORTS (each change, where it stands in the README), and nothing else.
 #
-#   cmake -D WORK_DIR=<dir> -D SCRIPT=<readme_block.cmake> -P check_readme_block.cmake
+#   cmake -D WORK_DIR=<dir> -D SCRIPT=<readme_block.cmake>
+#         -D SHOWS=<hex> -D REFERENCE=<hex> -D REPORTS=<hex>
+#         [-D STATES=<n>]    the size the README states (default: the block's)
+#         -P check_readme_block.cmake
+#
+# The README's block starts at its line 8.
 
 cmake_minimum_required(VERSION 3.22)
+include("${CMAKE_CURRENT_LIST_DIR}/bytes.cmake")
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
-file(WRITE "${WORK_DIR}/demo.expected" "one\n\ntwo\n\nthree\n")
-file(WRITE "${WORK_DIR}/README.md" "# Demo\n\n### `demo`\n\nIt prints this (9 bytes):\n\n```text\none\n\nTWO\n\nTHREE\n```\n")
+# text_of(<hex> <variable>): the text the hex spells.
+function(text_of hex variable)
+  hex_to_bytes("${hex}" bytes)
+  bytes_to_text("${bytes}" text)
+  set(${variable} "${text}" PARENT_SCOPE)
+endfunction()
+text_of("${SHOWS}" shows)
+text_of("${REFERENCE}" reference)
+text_of("${REPORTS}" reports)
+string(LENGTH "${shows}" shown_size)
+string(LENGTH "${reference}" size)
+if(NOT DEFINED STATES)
+  set(STATES ${shown_size})
+endif()
+# Written byte for byte, LF line ends on every platform.
+foreach(file IN ITEMS demo.expected README.md)
+  if(file STREQUAL "README.md")
+    set(text "# Demo\n\n### `demo`\n\nIt prints this (${STATES} bytes):\n\n```text\n${shows}```\n")
+  else()
+    set(text "${reference}")
+  endif()
+  string(HEX "${text}" hex)
+  hex_to_bytes("${hex}" bytes)
+  write_bytes("${bytes}" "${WORK_DIR}/${file}" write_error)
+  if(write_error)
+    message(FATAL_ERROR "${write_error}")
+  endif()
+endforeach()
+
 execute_process(
   COMMAND "${CMAKE_COMMAND}" -D "README=${WORK_DIR}/README.md" -D PROGRAM=demo -D "REFERENCE=${WORK_DIR}/demo.expected"
   -D "BLOCK_OUTPUT=${WORK_DIR}/block" -P "${SCRIPT}"
@@ -18,17 +51,21 @@ execute_process(
   ERROR_VARIABLE error
   RESULT_VARIABLE status
 )
-# On Windows, file(WRITE) writes each LF as CR LF (the size counts those
-# CRs), and the report's lines end in CR LF.
-file(SIZE "${WORK_DIR}/demo.expected" size)
+# On Windows the report's lines end in CR LF.
 string(REPLACE "\r\n" "\n" output "${output}")
-string(CONCAT wanted
-  "The README's size for demo differs from tests/demo.expected's: README.md line 5 says (9 bytes); make it (${size} bytes).\n"
-  "The README's block for demo differs from tests/demo.expected: the ```text block under ### `demo` in README.md "
-  "must hold that file's text, line for line. Each line of README.md that differs, '-' as it is and '+' as it should be:\n"
-  "README.md line 10:\n-TWO\n+two\n"
-  "README.md line 12:\n-THREE\n+three\n"
-)
+set(wanted "")
+if(NOT STATES EQUAL size)
+  string(APPEND wanted
+    "The README's size for demo differs from tests/demo.expected's: README.md line 5 says (${STATES} bytes); "
+    "make it (${size} bytes).\n")
+endif()
+if(NOT shows STREQUAL reference)
+  string(APPEND wanted
+    "The README's block for demo differs from tests/demo.expected: the ```text block under ### `demo` in README.md "
+    "must hold that file's text, line for line. Each line of README.md that differs, '-' as it is and '+' as it "
+    "should be:\n${reports}")
+endif()
 if(NOT status EQUAL 0 OR NOT error STREQUAL "" OR NOT output STREQUAL wanted)
-  message(FATAL_ERROR "readme_block.cmake reported, with status ${status}:\n${output}${error}\nwhere it should have reported:\n${wanted}")
+  message(FATAL_ERROR "readme_block.cmake reported, with status ${status}:\n${output}${error}\n"
+    "where it should have reported:\n${wanted}")
 endif()

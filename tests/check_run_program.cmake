@@ -3,9 +3,12 @@
 #   cmake -D WORK_DIR=<dir> [-D CRLF_IS_LF=ON]
 #         -D PRINTS=<hex> | -D PRINTS_FILE=<file>   what the command prints
 #         -D REFERENCE=<hex> | -D REFERENCE_FILE=<file>
-#         -D VERDICT=PASS|FAIL|CR_ONLY              comparing with the reference:
+#         -D VERDICT=PASS|FAIL|CR_ONLY|MISSING      comparing with the reference:
 #                                                   passes, fails, or fails saying
-#                                                   that only CR bytes differ
+#                                                   that only CR bytes differ; or the
+#                                                   program is not there, which must
+#                                                   fail with one line naming it and
+#                                                   the command that builds it
 #         -D WRITES=<hex>|REFUSED                   what accepting writes, or that
 #                                                   it must fail and keep the reference
 #         [-D TIMES=<n>]                            each of the three bytes n times over
@@ -62,8 +65,17 @@ function(run_harness result_variable output_variable)
   if(RELATIVE_PATHS)
     set(in "")
   endif()
+  # The program checked for: the one the command reads, or, MISSING, one
+  # that was never built.
+  set(program "${in}prints")
+  set(wanted_left "actual;prints;reference")
+  if(VERDICT STREQUAL "MISSING")
+    set(program "${in}${not_built}")
+    set(wanted_left "prints;reference")
+  endif()
   execute_process(
     COMMAND "${CMAKE_COMMAND}" -D "ACTUAL_OUTPUT=${in}actual" -D "EXPECTED_OUTPUT=${in}reference"
+    -D "BUILT_FILES=${program}" -D "BUILD_COMMAND=cmake --build the-tree"
     ${definitions} -P "${CMAKE_CURRENT_LIST_DIR}/run_program.cmake" -- "${CMAKE_COMMAND}" -E cat "${in}prints"
     WORKING_DIRECTORY "${WORK_DIR}"
     OUTPUT_VARIABLE output
@@ -72,8 +84,8 @@ function(run_harness result_variable output_variable)
   )
   file(GLOB left RELATIVE "${WORK_DIR}" LIST_DIRECTORIES true "${WORK_DIR}/*")
   list(SORT left)
-  if(NOT left STREQUAL "actual;prints;reference")
-    message(FATAL_ERROR "run_program.cmake left [${left}] in ${WORK_DIR}, not just [actual;prints;reference]:\n${output}")
+  if(NOT left STREQUAL wanted_left)
+    message(FATAL_ERROR "run_program.cmake left [${left}] in ${WORK_DIR}, not just [${wanted_left}]:\n${output}")
   endif()
   # CMake wraps a long message at spaces; match on one line.
   string(REGEX REPLACE "[ \n]+" " " output "${output}")
@@ -82,9 +94,20 @@ function(run_harness result_variable output_variable)
 endfunction()
 
 set(cr_only_message "differ only in carriage returns")
+# With MISSING: the program, as run_program.cmake is told of it and names it.
+set(not_built "not-built")
+set(missing "The program ${WORK_DIR}/${not_built} does not exist; build it with: cmake --build the-tree")
+if(RELATIVE_PATHS)
+  set(missing "The program ${not_built} does not exist; build it with: cmake --build the-tree")
+endif()
 
 run_harness(result output)
-if(VERDICT STREQUAL "PASS")
+if(VERDICT STREQUAL "MISSING")
+  string(FIND "${output}" "${missing}" at)
+  if(result EQUAL 0 OR at EQUAL -1 OR output MATCHES "differs|@@")
+    message(FATAL_ERROR "a program not built: expected a failure naming it alone, got status ${result}:\n${output}")
+  endif()
+elseif(VERDICT STREQUAL "PASS")
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "comparing: expected a pass, got status ${result}:\n${output}")
   endif()
@@ -112,7 +135,10 @@ run_harness(result output -D JUDGED_BY_OUTPUT=ON)
 if(NOT result EQUAL 0 OR output MATCHES "CMake Error")
   message(FATAL_ERROR "judged by its output: expected status 0 and no CMake error, got status ${result}:\n${output}")
 endif()
-if(VERDICT STREQUAL "PASS" AND output MATCHES "${JUDGED_FAILURE}")
+if(VERDICT STREQUAL "MISSING" AND NOT output STREQUAL "${missing} ")
+  message(FATAL_ERROR "judged by its output: a program not built gave more, or other, than the one line\n"
+    "${missing}\n:\n${output}")
+elseif(VERDICT STREQUAL "PASS" AND output MATCHES "${JUDGED_FAILURE}")
   message(FATAL_ERROR "judged by its output: a pass printed what CTest fails on:\n${output}")
 elseif(NOT VERDICT STREQUAL "PASS" AND NOT output MATCHES "${JUDGED_FAILURE}")
   message(FATAL_ERROR "judged by its output: a failed comparison did not print what CTest fails on:\n${output}")

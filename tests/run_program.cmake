@@ -16,10 +16,14 @@
 #                                          given here, CMake takes none of them for its own
 #         [-D JUDGED_BY_OUTPUT=ON]         a failed check ends the script normally, for CTest
 #                                          to judge by what it printed (see below)
+#         [-D BUILT_FILES=<list>]          the programs the command runs, which must exist
+#         [-D BUILD_COMMAND=<command>]     the command that builds them, named if they do not
 #         -P run_program.cmake -- <command> [<argument>...]
 #
 # Each failed check is reported by a line that opens "The exit status
-# differs", "The standard error differs" or "The standard output differs",
+# differs", "The standard error differs" or "The standard output differs"
+# (or, where a program is not there, "The program <file> does not exist",
+# and nothing else is run or reported),
 # which a test judged by its output fails on (CTest's
 # FAIL_REGULAR_EXPRESSION), so that a learner sees what differs and the next
 # step, and no CMake error, on every CMake. A passing run prints nothing.
@@ -79,6 +83,20 @@ function(fail)
   endif()
   set(failed TRUE PARENT_SCOPE)
 endfunction()
+
+# A program that is not built is named, with the command that builds it:
+# running it would only show a status and a diff that say nothing of why.
+foreach(file IN LISTS BUILT_FILES)
+  get_filename_component(absolute "${file}" ABSOLUTE)
+  if(NOT EXISTS "${absolute}")
+    set(missing "The program ${file} does not exist; build it with: ${BUILD_COMMAND}")
+    if(ACCEPT)
+      message(FATAL_ERROR "${EXPECTED_OUTPUT} is left as it was: ${missing}")
+    endif()
+    fail("${missing}")
+    return()
+  endif()
+endforeach()
 
 if(NOT DEFINED EXPECTED_STATUS)
   set(EXPECTED_STATUS 0)
@@ -156,12 +174,20 @@ if(NOT actual_error STREQUAL expected_error)
       "remove what writes to standard error."
     )
   else()
-    # A line of the program's own before the message: writing it flushed
-    # the standard output first, so the write failed there, earlier.
+    # A line of the program's own beside the message. Where the message is
+    # the one expected, that line is all that is wrong; where it is not,
+    # writing the line flushed the standard output first, so the write
+    # failed there, earlier, and its reason is not known.
     set(next_step "")
     string(REGEX MATCHALL "\n" error_lines "${actual_error}")
     list(LENGTH error_lines error_line_count)
-    if(error_line_count GREATER 1)
+    string(FIND "\n${actual_error}" "\n${expected_error}" expected_at)
+    if(error_line_count GREATER 1 AND NOT expected_at EQUAL -1)
+      set(next_step
+        "\nThe program wrote more there than this one line, which is there as expected: "
+        "remove what writes to standard error."
+      )
+    elseif(error_line_count GREATER 1)
       set(next_step
         "\nThe program wrote more there than this one line: remove what writes to standard error. "
         "Writing to std::cerr flushes std::cout first, so the write failed then, and with another reason, or none."
