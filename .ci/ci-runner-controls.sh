@@ -215,10 +215,13 @@ unrun='echo a command that no stage runs'
 record="cat '$own/documented' >>\"\$documented_ran\""
 stand_in readme-commands "$record"$'\n'"sed -i 's/^bash \\.ci\\/run format\$/&\\n$unrun/' \"\$checkout/HACKING.md\""
 nested_env=(PATH="$own/no-unshare:$PATH")
+# Started as "nohup bash .ci/run &" starts it.
+nested_ignored=INT,HUP
 nested run
+nested_ignored=''
 fallback='CI: no PID namespace can be made here \(unshare .* true failed\), so only the parent-death signal'
 fallback+=' ends a stage, .*'
-expect "a full run without PID namespaces, with the checkout changed during the run" 0
+expect "a full run without PID namespaces, with INT and HUP ignored, and the checkout changed during the run" 0
 head -n 1 "$log" | grep -qxE "$fallback" && tail -n 1 "$log" | grep -qxE "$fallback" \
   || control_failed "without PID namespaces, the run does not say so in its first and last lines"
 grep -qxF "$unrun" "$own/run/HACKING.md" || control_failed "the stand-in did not change HACKING.md"

@@ -395,17 +395,19 @@ stand_in() {
 }
 # nested COPY ARGUMENT...: runs the runner in the copy $own/COPY (through
 # the command in the array nested_as, if any) with CI unset, or as the array
-# nested_env sets it, no input, every signal at its default and its folder
-# in $own/tmp, giving its status in $status and its output in $log, whose
-# last lines it shows indented. It is stopped after 5 minutes.
-nested_as=() nested_env=()
+# nested_env sets it, no input, every signal at its default (but those
+# that nested_ignored lists, comma-separated, ignored) and its folder in
+# $own/tmp, giving its status in $status and its output in $log, whose last
+# lines it shows indented. It is stopped after 5 minutes.
+nested_as=() nested_env=() nested_ignored=''
 nested() {
   local copy=$own/$1
   shift
   log=$copy.log status=0
   mkdir -p "$own/tmp"
+  # (timeout starts its command with INT and HUP at their defaults.)
   (cd "$copy" && exec "${nested_as[@]}" env --default-signal -u CI TMPDIR="$own/tmp" "${nested_env[@]}" \
-    timeout 300 bash .ci/run "$@") \
+    timeout 300 env ${nested_ignored:+"--ignore-signal=$nested_ignored"} bash .ci/run "$@") \
     </dev/null >"$log" 2>&1 || status=$?
   tail -n 3 "$log" | sed 's/^/  | /'
 }
