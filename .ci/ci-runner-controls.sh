@@ -128,7 +128,8 @@ git -C "$own/run" checkout -q -- .ci/CMakeLists.txt
 echo "SIGTERM during the configure: the stop line names the set-up"
 
 section "a step passes only if it ran to its end, and every failure is named"
-# A stand-in for what starts each step: FLAW is what it does wrong.
+# lying COMMAND BODY: the nested runs find first on their PATH a COMMAND (unshare, setpriv) that does
+# BODY, what it does wrong.
 lying() {
   rm -rf "$own/lying" && command_in lying "$1" "$2"
   nested_env=(PATH="$own/lying:$PATH")
@@ -147,13 +148,13 @@ lying unshare 'while [ "${1#-}" != "$1" ]; do shift; done && exec "$@"'
 nested run compilers
 expect "an unshare that makes no namespace" 1 \
   'CI failed in the set-up: this is not the first process of a new PID namespace, .*'
-echo "an unshare or a setpriv that runs nothing, drops a status or makes no namespace: each run failed, naming it"
 lying setpriv 'exit 0'
 nested run compilers
 expect "a setpriv that exits 0 and runs nothing" 1 'CI failed: .*'
 lying setpriv 'while [ "${1#-}" != "$1" ] || [ "$1" = KILL ]; do shift; done; "$@"; exit 0'
 nested run presets
 expect "a setpriv that drops the status" 1 'CI failed in stage presets: the stand-in fails' 'CI failed: .*'
+echo "an unshare or a setpriv that runs nothing, drops a status or makes no namespace: each run failed, naming it"
 nested_env=()
 stand_in compilers 'kill -KILL $$'
 nested run compilers
