@@ -4,20 +4,32 @@
 #         -D BLOCK_OUTPUT=<file> -P readme_block.cmake
 #
 # Under the heading "### `<name>`", the README states the output's size,
-# "(N bytes)", and shows the output in a ```text block. The block must hold
-# the reference's text, line for line, and N must be the reference's size in
-# bytes. A Markdown block cannot show a CR, so CRs count in the size and not
-# in the block (a README checked out with CR LF line ends passes too). The
-# block is written to BLOCK_OUTPUT, for the learner.
+# "(N bytes)", and shows the output in a fenced code block whose info
+# string is "text". The block must hold the reference's text, line for
+# line, and N must be the reference's size in bytes. A Markdown block
+# cannot show a CR, so CRs count in the size and not in the block (a README
+# checked out with CR LF line ends passes too). The block is written to
+# BLOCK_OUTPUT, for the learner.
+#
+# The README is read as CommonMark reads it: a heading is one only outside
+# a fenced block; a fence is three or more backticks or tildes, after at
+# most three spaces, and the block it opens ends at a fence of the same
+# character, at least as long, with nothing after it but blanks. Every line
+# between is the block's, whatever it begins with, less as many of its
+# leading spaces as the opening fence had.
 #
 # Each mismatch is reported, both in one run, by a line that opens "The
 # README's block for <name> differs" or "The README's size for <name>
 # differs", which the test is judged by (CTest's FAIL_REGULAR_EXPRESSION),
 # with each line of README.md to edit, by its number: '-' what it shows, '+'
-# what belongs there. A README or a reference that cannot be read is an
-# error.
+# what belongs there, aligned as diff aligns them (diff.cmake). Where a line
+# of the reference would end the README's block early, the report says so,
+# and names a fence that can hold it. A README or a reference that cannot
+# be read is an error.
 
 cmake_minimum_required(VERSION 3.22)
+include("${CMAKE_CURRENT_LIST_DIR}/bytes.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/diff.cmake")
 
 foreach(setting IN ITEMS README PROGRAM REFERENCE BLOCK_OUTPUT)
   if(NOT DEFINED ${setting})
@@ -32,14 +44,22 @@ endforeach()
 get_filename_component(readme_name "${README}" NAME)
 get_filename_component(reference_name "${REFERENCE}" NAME)
 set(reference_name "tests/${reference_name}")
+set(block_failure "The README's block for ${PROGRAM} differs from ${reference_name}")
+set(size_failure "The README's size for ${PROGRAM} differs from ${reference_name}'s")
 
-file(READ "${README}" readme)
-string(REPLACE "\r" "" readme "\n${readme}")
-file(READ "${REFERENCE}" reference)
-string(REPLACE "\r" "" reference "${reference}")
+# Both files as lines of hex (diff.cmake's form, "-" after a last line
+# without an LF), without their CRs. readme_<n> is README.md's line n + 1.
+read_bytes("${README}" bytes)
+string(REPLACE " 0d" "" bytes "${bytes}")
+diff_split("${bytes}" readme)
+read_bytes("${REFERENCE}" bytes)
+string(REPLACE " 0d" "" bytes "${bytes}")
+diff_split("${bytes}" wanted)
 file(SIZE "${REFERENCE}" size)
 
-# say(<text>...): one line of the report, on standard output.
+# The report, as hex, printed at the end.
+set(report "")
+# say(<text>...): one line of the report.
 function(say)
   # ARGV<n> keeps a semicolon that ${ARGV} would take for a list separator.
   set(text "")
@@ -47,285 +67,261 @@ function(say)
   foreach(index RANGE ${last})
     string(APPEND text "${ARGV${index}}")
   endforeach()
-  execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "${text}")
+  string(HEX "${text}\n" hex)
+  set(report "${report}${hex}" PARENT_SCOPE)
+endfunction()
+# print_report(): prints the report from a file, which no command line's
+# length limits, and removes the file.
+function(print_report)
+  if(report STREQUAL "")
+    return()
+  endif()
+  hex_to_bytes("${report}" bytes)
+  set(file "${BLOCK_OUTPUT}.report")
+  write_bytes("${bytes}" "${file}" write_error)
+  if(write_error)
+    message(FATAL_ERROR "the report could not be written: ${write_error}")
+  endif()
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E cat "${file}")
+  file(REMOVE "${file}")
+endfunction()
+# text_of(<hex line> <variable>): the line's text.
+function(text_of line variable)
+  string(REGEX REPLACE "-$" "" line "${line}")
+  hex_to_bytes("${line}" bytes)
+  bytes_to_text("${bytes}" text)
+  set(${variable} "${text}" PARENT_SCOPE)
 endfunction()
 
-# line_at(<index> <variable>): the line of the README that the character
-# after <index> stands on (the README is read with an LF before its first
-# line, so that every line follows one).
-function(line_at index variable)
-  math(EXPR length "${index} + 1")
-  string(SUBSTRING "${readme}" 0 ${length} before)
-  string(REGEX REPLACE "[^\n]" "" breaks "${before}")
-  string(LENGTH "${breaks}" line)
-  set(${variable} ${line} PARENT_SCOPE)
+# CommonMark's lines, in hex, once a line's indentation is taken off (a
+# fence or a heading is indented by three spaces at most): a fence, its
+# backticks or tildes (group 1) and its info string (group 4); an ATX
+# heading; and blanks to the end of a line.
+set(fence "^(606060(60)*|7e7e7e(7e)*)(.*)$")
+set(heading "^23(23)?(23)?(23)?(23)?(23)?((20|09).*)?-?$")
+set(blanks "(20|09)*-?$")
+string(HEX "### `${PROGRAM}`" program_heading)
+
+# unindented(<hex line> <variable>): the line without its indentation, or
+# empty (which nothing above matches) where it is indented by more than
+# three spaces; the number of spaces in <variable>_indent.
+function(unindented line variable)
+  set(length 0)
+  if(line MATCHES "^(20)+")
+    string(LENGTH "${CMAKE_MATCH_0}" length)
+  endif()
+  math(EXPR count "${length} / 2")
+  string(SUBSTRING "${line}" ${length} -1 rest)
+  if(count GREATER 3)
+    set(rest "")
+  endif()
+  set(${variable} "${rest}" PARENT_SCOPE)
+  set(${variable}_indent ${count} PARENT_SCOPE)
 endfunction()
 
-set(block_failure "The README's block for ${PROGRAM} differs from ${reference_name}")
-set(size_failure "The README's size for ${PROGRAM} differs from ${reference_name}'s")
+# The program's part: from its heading to the next heading, both outside
+# fences, and the first block in it whose info string is "text".
+set(heading_at "")
+set(part_end ${readme_count})
+set(open_at "")
+set(close_at "")
+set(closing "")
+set(in_block FALSE)
+set(i 0)
+while(i LESS readme_count)
+  unindented("${readme_${i}}" line)
+  if(NOT closing STREQUAL "")
+    # In a block: a fence of its character, as long or longer, ends it.
+    if(line MATCHES "^((${closing_character})+)${blanks}")
+      string(LENGTH "${CMAKE_MATCH_1}" length)
+      if(NOT length LESS closing_length)
+        set(closing "")
+        if(in_block)
+          set(close_at ${i})
+          break()
+        endif()
+      endif()
+    endif()
+  elseif(line MATCHES "${fence}")
+    set(run "${CMAKE_MATCH_1}")
+    set(info "${CMAKE_MATCH_4}")
+    string(SUBSTRING "${run}" 0 2 closing_character)
+    string(LENGTH "${run}" closing_length)
+    set(fence_indent ${line_indent})
+    # A backtick fence's info string holds no backtick; else it is no fence.
+    if(closing_character STREQUAL "60" AND info MATCHES "^(..)*60")
+      set(closing "")
+    else()
+      set(closing "${run}")
+      text_of("${info}" info_text)
+      string(STRIP "${info_text}" info_text)
+      if(NOT heading_at STREQUAL "" AND open_at STREQUAL "" AND info_text MATCHES "^text([ \t]|$)")
+        set(open_at ${i})
+        set(in_block TRUE)
+        set(open_indent ${fence_indent})
+        text_of("${readme_${i}}" open_text)
+        string(STRIP "${open_text}" open_text)
+        math(EXPR block_from "${i} + 1")
+      endif()
+    endif()
+  elseif(line MATCHES "${heading}")
+    if(heading_at STREQUAL "" AND line MATCHES "^${program_heading}")
+      set(heading_at ${i})
+    elseif(NOT heading_at STREQUAL "")
+      set(part_end ${i})
+      break()
+    endif()
+  endif()
+  math(EXPR i "${i} + 1")
+endwhile()
 
-# The program's part: from its heading to the next heading.
-string(FIND "${readme}" "\n### `${PROGRAM}`" heading)
-if(heading EQUAL -1)
+if(heading_at STREQUAL "")
   say("${block_failure}: ${readme_name} has no heading ### `${PROGRAM}`, under which its output is shown.")
+  print_report()
   return()
 endif()
-string(SUBSTRING "${readme}" ${heading} -1 part)
-string(SUBSTRING "${part}" 1 -1 after_heading)
-string(FIND "${after_heading}" "\n#" next_heading)
-if(NOT next_heading EQUAL -1)
-  math(EXPR part_length "${next_heading} + 1")
-  string(SUBSTRING "${part}" 0 ${part_length} part)
-endif()
-line_at(${heading} heading_line)
+math(EXPR heading_line "${heading_at} + 1")
 
-# The size stated above the block.
-string(FIND "${part}" "\n```text\n" fence)
-set(above "${part}")
-if(NOT fence EQUAL -1)
-  string(SUBSTRING "${part}" 0 ${fence} above)
+# The size stated above the block (or anywhere in the part, where it has
+# no block).
+set(above_end ${part_end})
+if(NOT open_at STREQUAL "")
+  set(above_end ${open_at})
 endif()
-if(above MATCHES "\\(([0-9]+) bytes\\)")
-  set(stated "${CMAKE_MATCH_1}")
-  string(FIND "${above}" "(${stated} bytes)" at)
-  math(EXPR at "${heading} + ${at}")
-  string(SUBSTRING "${readme}" 0 ${at} before)
-  string(FIND "${before}" "\n" line_start REVERSE)
-  line_at(${line_start} size_line)
-  if(NOT stated EQUAL size)
-    say("${size_failure}: ${readme_name} line ${size_line} says (${stated} bytes); make it (${size} bytes).")
+set(size_line "")
+set(i ${heading_at})
+while(i LESS above_end)
+  text_of("${readme_${i}}" text)
+  math(EXPR i "${i} + 1")
+  if(text MATCHES "\\(([0-9]+) bytes\\)")
+    set(stated "${CMAKE_MATCH_1}")
+    set(size_line ${i})
+    break()
   endif()
-else()
+endwhile()
+if(size_line STREQUAL "")
   say("${size_failure}: ${readme_name} states no size under ### `${PROGRAM}` (line ${heading_line}); state it above the block as (${size} bytes).")
+elseif(NOT stated EQUAL size)
+  say("${size_failure}: ${readme_name} line ${size_line} says (${stated} bytes); make it (${size} bytes).")
 endif()
 
 # The block.
-if(fence EQUAL -1)
+if(open_at STREQUAL "")
   say("${block_failure}: ${readme_name} has no ```text block under ### `${PROGRAM}` (line ${heading_line}); show ${reference_name} there.")
+  print_report()
   return()
 endif()
-math(EXPR content_start "${fence} + 8")
-string(SUBSTRING "${part}" ${content_start} -1 rest)
-string(FIND "${rest}" "\n```" close)
-if(close EQUAL -1)
-  say("${block_failure}: the ```text block under ### `${PROGRAM}` in ${readme_name} has no closing ```.")
+text_of("${closing_character}" character)
+math(EXPR fence_length "${closing_length} / 2")
+string(REPEAT "${character}" ${fence_length} fence_text)
+if(close_at STREQUAL "")
+  say("${block_failure}: the ${open_text} block under ### `${PROGRAM}` in ${readme_name} has no closing ${fence_text}.")
+  print_report()
   return()
 endif()
-string(SUBSTRING "${rest}" 1 ${close} block)
-file(WRITE "${BLOCK_OUTPUT}" "${block}")
-if(block STREQUAL reference)
+# Its lines, less as many leading spaces as the opening fence had.
+set(shown_count 0)
+set(i ${block_from})
+set(block "")
+while(i LESS close_at)
+  set(line "${readme_${i}}")
+  if(open_indent GREATER 0 AND line MATCHES "^(20)+")
+    string(LENGTH "${CMAKE_MATCH_0}" length)
+    math(EXPR length "${length} / 2")
+    if(length GREATER open_indent)
+      set(length ${open_indent})
+    endif()
+    math(EXPR length "${length} * 2")
+    string(SUBSTRING "${line}" ${length} -1 line)
+  endif()
+  set(shown_${shown_count} "${line}")
+  string(APPEND block "${line}0a")
+  math(EXPR shown_count "${shown_count} + 1")
+  math(EXPR i "${i} + 1")
+endwhile()
+hex_to_bytes("${block}" block)
+write_bytes("${block}" "${BLOCK_OUTPUT}" write_error)
+if(write_error)
+  message(FATAL_ERROR "${BLOCK_OUTPUT}: ${write_error}")
+endif()
+
+# A line of the reference that would close the block: the block cannot
+# show it, so the fence must be longer than any such line.
+set(longest 0)
+set(first_closing "")
+set(j 0)
+while(j LESS wanted_count)
+  unindented("${wanted_${j}}" line)
+  if(line MATCHES "^((${closing_character})+)${blanks}")
+    string(LENGTH "${CMAKE_MATCH_1}" length)
+    if(NOT length LESS closing_length AND first_closing STREQUAL "")
+      set(first_closing ${j})
+    endif()
+    if(length GREATER longest)
+      set(longest ${length})
+    endif()
+  endif()
+  math(EXPR j "${j} + 1")
+endwhile()
+if(NOT first_closing STREQUAL "")
+  math(EXPR line "${first_closing} + 1")
+  math(EXPR close_line "${close_at} + 1")
+  text_of("${wanted_${first_closing}}" closing_text)
+  math(EXPR length "${longest} / 2 + 1")
+  string(REPEAT "${character}" ${length} longer)
+  say(
+    "${block_failure}: its line ${line}, ${closing_text}, would close the ${open_text} block under "
+    "### `${PROGRAM}` in ${readme_name}, which a ${fence_text} line closes: open the block with ${longer}text "
+    "and close it with ${longer} (README.md lines ${heading_line} to ${close_line}), then show ${reference_name} in it."
+  )
+  print_report()
   return()
 endif()
 
-# What differs, aligned as a diff aligns it: the longest run of lines the
-# two have in common, in order, stays unchanged, so that a line added or
-# removed shows alone, not every line after it. Each change is reported by
-# where it stands in the README: '-' each line it shows now, '+' each line
-# that belongs there, as in a failed output test.
+set(same TRUE)
+if(NOT shown_count EQUAL wanted_count)
+  set(same FALSE)
+else()
+  set(i 0)
+  while(same AND i LESS shown_count)
+    if(NOT "${shown_${i}}" STREQUAL "${wanted_${i}}")
+      set(same FALSE)
+    endif()
+    math(EXPR i "${i} + 1")
+  endwhile()
+endif()
+if(same)
+  print_report()
+  return()
+endif()
+
+# What differs, aligned as a diff aligns it, each change under where it
+# stands in the README: the lines it removes, or the line before which it
+# adds.
 say(
-  "${block_failure}: the ```text block under ### `${PROGRAM}` in ${readme_name} "
+  "${block_failure}: the ${open_text} block under ### `${PROGRAM}` in ${readme_name} "
   "must hold that file's text, line for line. Each line of ${readme_name} that differs, "
   "'-' as it is and '+' as it should be:"
 )
-math(EXPR block_index "${heading} + ${content_start}")
-line_at(${block_index} first_line)
-
-# split_lines(<text> <prefix>): the text's lines, without their LF, as
-# <prefix>_0, <prefix>_1, ..., and their number as <prefix>_count. (Not a
-# list: a line may hold a semicolon or a bracket.)
-function(split_lines text prefix)
-  set(count 0)
-  while(NOT text STREQUAL "")
-    string(FIND "${text}" "\n" end)
-    if(end EQUAL -1)
-      set(line "${text}")
-      set(text "")
-    else()
-      string(SUBSTRING "${text}" 0 ${end} line)
-      math(EXPR end "${end} + 1")
-      string(SUBSTRING "${text}" ${end} -1 text)
-    endif()
-    set(${prefix}_${count} "${line}" PARENT_SCOPE)
-    math(EXPR count "${count} + 1")
-  endwhile()
-  set(${prefix}_count ${count} PARENT_SCOPE)
-endfunction()
-split_lines("${block}" shown)
-split_lines("${reference}" wanted)
-
-# common_<i>_<j>: how many lines shown_<i>... and wanted_<j>... have in
-# common, in order, at most; filled from the ends.
-foreach(i RANGE ${shown_count})
-  set(common_${i}_${wanted_count} 0)
-endforeach()
-foreach(j RANGE ${wanted_count})
-  set(common_${shown_count}_${j} 0)
-endforeach()
-foreach(from_end RANGE 1 ${shown_count})
-  math(EXPR i "${shown_count} - ${from_end}")
-  math(EXPR next_i "${i} + 1")
-  foreach(j_from_end RANGE 1 ${wanted_count})
-    math(EXPR j "${wanted_count} - ${j_from_end}")
-    math(EXPR next_j "${j} + 1")
-    if("${shown_${i}}" STREQUAL "${wanted_${j}}")
-      math(EXPR common_${i}_${j} "${common_${next_i}_${next_j}} + 1")
-    elseif(common_${next_i}_${j} LESS common_${i}_${next_j})
-      set(common_${i}_${j} ${common_${i}_${next_j}})
-    else()
-      set(common_${i}_${j} ${common_${next_i}_${j}})
-    endif()
-  endforeach()
-endforeach()
-
-# The walk from the first lines marks each line that is not kept in common
-# (shown_changed_<i>, wanted_changed_<j>): a line in common is kept;
-# otherwise the README's line goes unless keeping it keeps more lines in
-# common.
-set(i 0)
-set(j 0)
-while(i LESS shown_count OR j LESS wanted_count)
-  math(EXPR next_i "${i} + 1")
-  math(EXPR next_j "${j} + 1")
-  if(i LESS shown_count AND j LESS wanted_count AND "${shown_${i}}" STREQUAL "${wanted_${j}}")
-    set(i ${next_i})
-    set(j ${next_j})
-  elseif(j EQUAL wanted_count OR (i LESS shown_count AND NOT common_${next_i}_${j} LESS common_${i}_${next_j}))
-    set(shown_changed_${i} TRUE)
-    set(i ${next_i})
-  else()
-    set(wanted_changed_${j} TRUE)
-    set(j ${next_j})
-  endif()
-endwhile()
-
-# shift_changes(<side> <other side>): where a run of changed lines could
-# stand in more than one place (a line added between two empty lines, say),
-# moves it as diff does: to join a neighbouring run if it can, else as far
-# down as it goes, unless a place on the way faces a change in the other
-# side. This is GNU diff's shift_boundaries, so that the report aligns the
-# lines as the output test's diff shows them. An index outside a side holds
-# no change.
-macro(shift_changes side other)
-  set(i 0)
-  set(j 0)
-  while(TRUE)
-    # The next run of changes, and the point it stands at in the other side.
-    while(i LESS ${side}_count AND NOT ${side}_changed_${i})
-      while(${other}_changed_${j})
-        math(EXPR j "${j} + 1")
-      endwhile()
-      math(EXPR j "${j} + 1")
-      math(EXPR i "${i} + 1")
-    endwhile()
-    if(i EQUAL ${side}_count)
-      break()
-    endif()
-    set(start ${i})
-    math(EXPR i "${i} + 1")
-    while(${side}_changed_${i})
-      math(EXPR i "${i} + 1")
-    endwhile()
-    while(${other}_changed_${j})
-      math(EXPR j "${j} + 1")
-    endwhile()
-    set(length -1)
-    math(EXPR new_length "${i} - ${start}")
-    while(NOT length EQUAL new_length)
-      set(length ${new_length})
-      # Back, while the line before the run is its last: it joins runs before.
-      math(EXPR before "${start} - 1")
-      math(EXPR last "${i} - 1")
-      while(start GREATER 0 AND "${${side}_${before}}" STREQUAL "${${side}_${last}}")
-        set(start ${before})
-        set(${side}_changed_${start} TRUE)
-        set(i ${last})
-        unset(${side}_changed_${i})
-        math(EXPR before "${start} - 1")
-        while(${side}_changed_${before})
-          set(start ${before})
-          math(EXPR before "${start} - 1")
-        endwhile()
-        math(EXPR j "${j} - 1")
-        while(${other}_changed_${j})
-          math(EXPR j "${j} - 1")
-        endwhile()
-        math(EXPR last "${i} - 1")
-      endwhile()
-      # The end of the run where it last faced a change in the other side.
-      math(EXPR other_before "${j} - 1")
-      set(facing ${${side}_count})
-      if(${other}_changed_${other_before})
-        set(facing ${i})
-      endif()
-      # Forward, while the run's first line is the line after it: it joins
-      # runs after, and ends as far down as it goes.
-      while(i LESS ${side}_count AND "${${side}_${start}}" STREQUAL "${${side}_${i}}")
-        unset(${side}_changed_${start})
-        math(EXPR start "${start} + 1")
-        set(${side}_changed_${i} TRUE)
-        math(EXPR i "${i} + 1")
-        while(${side}_changed_${i})
-          math(EXPR i "${i} + 1")
-        endwhile()
-        math(EXPR j "${j} + 1")
-        while(${other}_changed_${j})
-          set(facing ${i})
-          math(EXPR j "${j} + 1")
-        endwhile()
-      endwhile()
-      math(EXPR new_length "${i} - ${start}")
-    endwhile()
-    # Back to where it faced a change in the other side, if it did.
-    while(facing LESS i)
-      math(EXPR start "${start} - 1")
-      set(${side}_changed_${start} TRUE)
-      math(EXPR i "${i} - 1")
-      unset(${side}_changed_${i})
-      math(EXPR j "${j} - 1")
-      while(${other}_changed_${j})
-        math(EXPR j "${j} - 1")
-      endwhile()
-    endwhile()
-  endwhile()
-endmacro()
-shift_changes(shown wanted)
-shift_changes(wanted shown)
-
-# Each change, where it stands in the README: the lines it removes, or the
-# line before which it adds.
-set(i 0)
-set(j 0)
-while(i LESS shown_count OR j LESS wanted_count)
-  if(NOT shown_changed_${i} AND NOT wanted_changed_${j})
-    math(EXPR i "${i} + 1")
-    math(EXPR j "${j} + 1")
-    continue()
-  endif()
-  set(removed_from ${i})
-  set(added_from ${j})
-  while(shown_changed_${i})
-    math(EXPR i "${i} + 1")
-  endwhile()
-  while(wanted_changed_${j})
-    math(EXPR j "${j} + 1")
-  endwhile()
+math(EXPR first_line "${block_from} + 1")
+diff_align(shown wanted changes)
+while(NOT changes STREQUAL "")
+  list(POP_FRONT changes removed_from added_from removed_to added_to)
   math(EXPR at "${first_line} + ${removed_from}")
-  math(EXPR last_removed "${first_line} + ${i} - 1")
-  if(i EQUAL removed_from AND i EQUAL shown_count)
-    say("${readme_name}, before line ${at} (the closing ```):")
-  elseif(i EQUAL removed_from)
+  math(EXPR last_removed "${first_line} + ${removed_to} - 1")
+  if(removed_to EQUAL removed_from AND removed_to EQUAL shown_count)
+    say("${readme_name}, before line ${at} (the closing ${fence_text}):")
+  elseif(removed_to EQUAL removed_from)
     say("${readme_name}, before line ${at}:")
   elseif(last_removed EQUAL at)
     say("${readme_name} line ${at}:")
   else()
     say("${readme_name} lines ${at} to ${last_removed}:")
   endif()
-  while(removed_from LESS i)
-    say("-${shown_${removed_from}}")
-    math(EXPR removed_from "${removed_from} + 1")
-  endwhile()
-  while(added_from LESS j)
-    say("+${wanted_${added_from}}")
-    math(EXPR added_from "${added_from} + 1")
-  endwhile()
+  diff_append_lines(report 2d shown ${removed_from} ${removed_to})
+  diff_append_lines(report 2b wanted ${added_from} ${added_to})
 endwhile()
+# The reference's last line may lack its LF; the block's lines show it
+# all the same.
+string(REPLACE "-0a" "0a" report "${report}")
+print_report()

@@ -32,7 +32,7 @@
 # a bad argument) is an error either way.
 #
 # Every failed check is reported, not just the first, and a differing output
-# is shown as a unified diff. Accepting says whether the reference changed,
+# is shown as a unified diff (diff.cmake), the same on every platform. Accepting says whether the reference changed,
 # and its size before and after. Every byte counts, a CR like any other: with
 # CRLF_IS_LF exactly each CR LF pair counts as one LF, in the comparison and
 # in what accepting writes, so a reference written on Windows holds LF line
@@ -41,10 +41,12 @@
 #
 # Paths may be relative to the current folder. Whether it passes or fails,
 # a run leaves no file but ACTUAL_OUTPUT, the reference it accepts, and the
-# plain run's output (ACTUAL_OUTPUT.plain) that it compares with.
+# plain run's output (ACTUAL_OUTPUT.plain) that it compares with; the diff
+# is written to ACTUAL_OUTPUT.diff to be printed, and removed.
 
 cmake_minimum_required(VERSION 3.22)
 include("${CMAKE_CURRENT_LIST_DIR}/bytes.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/diff.cmake")
 
 # Everything after "--" is the command line to run.
 set(command "")
@@ -264,59 +266,52 @@ else()
 endif()
 execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "${header}")
 
-# diff reads the output as compared: with CRLF_IS_LF, a copy written for it
-# and removed again.
-set(compared_output "")
-find_program(DIFF_COMMAND diff)
-if(DIFF_COMMAND)
-  set(compared_output "${ACTUAL_OUTPUT}")
-  if(CRLF_IS_LF)
-    set(compared_output "${ACTUAL_OUTPUT}.lf")
-    write_bytes("${actual_bytes}" "${compared_output}" write_error)
-    if(write_error)
-      message("No diff: ${write_error}.")
-      set(compared_output "")
-    endif()
-  endif()
+# The diff, of the output as compared, made here rather than by a diff
+# program, which a Windows desktop does not have: '-' the reference's
+# lines, '+' the output's. It is printed from a file, which no command
+# line's length limits, and a NUL, which no file written here can hold,
+# is shown as \0.
+diff_split("${expected_bytes}" expected)
+diff_split("${actual_bytes}" actual)
+diff_align(expected actual changes)
+diff_unified(expected actual "${changes}" hunks)
+string(HEX "--- ${EXPECTED_OUTPUT}\n+++ ${ACTUAL_OUTPUT}\n" names)
+hex_to_bytes("${names}" names)
+string(REPLACE " 00" " 5c 30" hunks "${hunks}")
+write_bytes("${names}${hunks}" "${ACTUAL_OUTPUT}.diff" write_error)
+if(write_error)
+  message(FATAL_ERROR "the diff could not be written: ${write_error}")
 endif()
-if(NOT compared_output STREQUAL "")
-  execute_process(COMMAND "${DIFF_COMMAND}" -u "${EXPECTED_OUTPUT}" "${compared_output}")
-  if(CRLF_IS_LF)
-    file(REMOVE "${compared_output}")
-  endif()
-endif()
+execute_process(COMMAND "${CMAKE_COMMAND}" -E cat "${ACTUAL_OUTPUT}.diff")
+file(REMOVE "${ACTUAL_OUTPUT}.diff")
 
-# The first line that differs, shown with its CRs: a diff shows a line that
-# differs only by a CR as two identical lines, and a terminal does not show
-# the CR at all. Where there is no diff, it is the whole message.
-string(REPLACE " 0a" ";" expected_lines "${expected_bytes}")
-string(REPLACE " 0a" ";" actual_lines "${actual_bytes}")
-set(number 0)
-foreach(expected_line actual_line IN ZIP_LISTS expected_lines actual_lines)
-  math(EXPR number "${number} + 1")
-  if(NOT DEFINED expected_line OR NOT DEFINED actual_line OR NOT expected_line STREQUAL actual_line)
-    # (A shorter list's variable is not defined past its end.)
-    foreach(side IN ITEMS expected actual)
-      if(DEFINED ${side}_line)
-        bytes_to_text("${${side}_line}" ${side}_text VISIBLE)
-        set(${side}_text "\"${${side}_text}\"")
-      else()
-        set(${side}_text "(none: the output ends before it)")
-      endif()
-    endforeach()
-    break()
-  endif()
-endforeach()
+# Where only CRs differ, the first line that does, shown with its CRs: a
+# diff shows a line that differs only by a CR as two identical lines, and a
+# terminal does not show the CR at all.
 string(REPLACE " 0d" "" expected_without_cr "${expected_bytes}")
 string(REPLACE " 0d" "" actual_without_cr "${actual_bytes}")
 if(expected_without_cr STREQUAL actual_without_cr)
-  set(what "The outputs differ only in carriage returns (CR, shown here as \\r). ")
-elseif(compared_output STREQUAL "")
-  set(what "The outputs differ (CR shown here as \\r). ")
-endif()
-if(DEFINED what)
+  string(REPLACE " 0a" ";" expected_lines "${expected_bytes}")
+  string(REPLACE " 0a" ";" actual_lines "${actual_bytes}")
+  set(number 0)
+  foreach(expected_line actual_line IN ZIP_LISTS expected_lines actual_lines)
+    math(EXPR number "${number} + 1")
+    if(NOT DEFINED expected_line OR NOT DEFINED actual_line OR NOT expected_line STREQUAL actual_line)
+      # (A shorter list's variable is not defined past its end.)
+      foreach(side IN ITEMS expected actual)
+        if(DEFINED ${side}_line)
+          bytes_to_text("${${side}_line}" ${side}_text VISIBLE)
+          set(${side}_text "\"${${side}_text}\"")
+        else()
+          set(${side}_text "(none: the output ends before it)")
+        endif()
+      endforeach()
+      break()
+    endif()
+  endforeach()
   message(
-    "${what}The first line that differs, line ${number}:\n"
+    "The outputs differ only in carriage returns (CR, shown here as \\r). "
+    "The first line that differs, line ${number}:\n"
     "  expected: ${expected_text}\n"
     "  actual:   ${actual_text}"
   )

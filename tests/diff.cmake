@@ -1,0 +1,467 @@
+# Lines of two texts aligned as a diff aligns them, in CMake alone, so that
+# a failed test shows the same change the same way on every platform,
+# whether or not a diff program is installed.
+#
+#   include(diff.cmake)
+#   diff_split(<bytes> <side>)   the lines of <bytes> (bytes.cmake's " 78 0a"
+#                                form) as <side>_0, <side>_1, ... and their
+#                                number as <side>_count
+#   diff_align(<old> <new> <variable>)
+#                                the changes from <old>'s lines to <new>'s,
+#                                as a list of four numbers a change: the
+#                                line of <old> and of <new> it starts at,
+#                                and the line of each it ends before (a side
+#                                is named neither a, b, x nor y)
+#   diff_unified(<old> <new> <changes> <variable>)
+#                                those changes as diff -u prints its hunks
+#   diff_append_lines(<variable> <sign> <side> <from> <to>)
+#                                appends lines, each after a sign, as hex
+#
+# A line is held as the hex of its bytes without its LF, so that any byte
+# but NUL compares, and a line may hold a semicolon or a bracket: it is
+# never a CMake list. A last line without an LF ends in "-", so that it
+# differs from the same line with one; diff_line_text() spells it.
+#
+# The cost is in proportion to what differs. The lines both texts share at
+# their start and at their end are only read. A line that the other text
+# does not hold at all can be in no common run, so it is marked at once and
+# the search never sees it: a line added or removed costs one step. What is
+# left is searched for the fewest changes (Wu, Manber, Myers and Miller's
+# O(NP) comparison, which costs in proportion to the longer text times the
+# lines the shorter one loses), within a budget, as GNU diff bounds its own
+# search: past it, the search keeps the best alignment found so far and
+# marks the rest changed. Last, each run of changes that could stand in
+# more than one place is moved where GNU diff puts it.
+
+# The search's budget: steps (a diagonal visited, or a line matched) for
+# each line it compares, and the least it may take.
+set(diff_steps_per_line 2)
+set(diff_least_steps 4096)
+
+# diff_split(<bytes> <side>)
+function(diff_split bytes side)
+  set(count 0)
+  if(NOT bytes STREQUAL "")
+    string(REPLACE " 0a" ";" lines "${bytes}")
+    string(REPLACE " " "" lines "${lines}")
+    # Text that ends with an LF leaves one empty item after it.
+    if(bytes MATCHES " 0a$")
+      string(REGEX REPLACE ";$" "" lines "${lines}")
+    else()
+      string(APPEND lines "-")
+    endif()
+    foreach(line IN LISTS lines)
+      set(${side}_${count} "${line}" PARENT_SCOPE)
+      math(EXPR count "${count} + 1")
+    endforeach()
+    # A list of one empty item is no list at all.
+    if(count EQUAL 0)
+      set(${side}_0 "" PARENT_SCOPE)
+      set(count 1)
+    endif()
+  endif()
+  set(${side}_count ${count} PARENT_SCOPE)
+endfunction()
+
+# diff_align(<old> <new> <variable>)
+function(diff_align old new variable)
+  set(a ${old})
+  set(b ${new})
+  set(a_end ${${a}_count})
+  set(b_end ${${b}_count})
+
+  # The lines in common at the start (head of them) and at the end.
+  set(head 0)
+  while(head LESS a_end AND head LESS b_end AND "${${a}_${head}}" STREQUAL "${${b}_${head}}")
+    math(EXPR head "${head} + 1")
+  endwhile()
+  math(EXPR a_last "${a_end} - 1")
+  math(EXPR b_last "${b_end} - 1")
+  while(a_end GREATER head AND b_end GREATER head AND "${${a}_${a_last}}" STREQUAL "${${b}_${b_last}}")
+    set(a_end ${a_last})
+    set(b_end ${b_last})
+    math(EXPR a_last "${a_end} - 1")
+    math(EXPR b_last "${b_end} - 1")
+  endwhile()
+
+  # Which lines each side holds, and so which lines can be in common.
+  foreach(s IN ITEMS a b)
+    set(${s}_kept 0)
+    set(end ${${s}_end})
+    if(end GREATER head)
+      math(EXPR last "${end} - 1")
+      foreach(i RANGE ${head} ${last})
+        set(${s}_holds_${${${s}}_${i}} TRUE)
+      endforeach()
+    endif()
+  endforeach()
+  # <s>_line_<n>: the n-th line of the middle that the other side holds, and
+  # <s>_index_<n> where it stands; every other line of the middle changed.
+  set(sides a b)
+  set(other_sides b a)
+  foreach(s t IN ZIP_LISTS sides other_sides)
+    set(end ${${s}_end})
+    if(end GREATER head)
+      math(EXPR last "${end} - 1")
+      foreach(i RANGE ${head} ${last})
+        set(line "${${${s}}_${i}}")
+        if(${t}_holds_${line})
+          set(n ${${s}_kept})
+          set(${s}_line_${n} "${line}")
+          set(${s}_index_${n} ${i})
+          math(EXPR ${s}_kept "${n} + 1")
+        else()
+          set(${${s}}_changed_${i} TRUE)
+        endif()
+      endforeach()
+    endif()
+  endforeach()
+
+  # The search runs on the kept lines, the shorter side as x, the longer
+  # as y. Diagonal k holds the points (x, y) with y - x = k; it starts at
+  # k = 0 and must end at k = delta. Round p finds fp_<k>, the furthest y
+  # reached on diagonal k with p lines of x lost, and path_<k>, the last
+  # change on the way there: change_<p>_<k> is the line it marks ("x<n>"
+  # or "y<n>"), and from_<p>_<k> the change before it. A path that has
+  # used up one side ends with the other side's lines; where it does so
+  # on the right side of delta, no round could do better, so it ends the
+  # search.
+  if(a_kept GREATER b_kept)
+    set(x b)
+    set(y a)
+  else()
+    set(x a)
+    set(y b)
+  endif()
+  set(m ${${x}_kept})
+  set(n ${${y}_kept})
+  math(EXPR delta "${n} - ${m}")
+  set(unreached -1000000000)
+  math(EXPR after "${delta} + 1")
+  foreach(k RANGE -1 ${after})
+    set(fp_${k} ${unreached})
+  endforeach()
+  set(to 0)
+  while(to LESS m AND to LESS n AND "${${x}_line_${to}}" STREQUAL "${${y}_line_${to}}")
+    math(EXPR to "${to} + 1")
+  endwhile()
+  set(fp_0 ${to})
+  set(path_0 origin)
+  set(end_k "")
+  if(to EQUAL m OR to EQUAL n)
+    set(end_k 0)
+  endif()
+  math(EXPR budget "(${m} + ${n}) * ${diff_steps_per_line}")
+  if(budget LESS diff_least_steps)
+    set(budget ${diff_least_steps})
+  endif()
+  set(steps 0)
+  set(p 0)
+  while(end_k STREQUAL "" AND steps LESS_EQUAL budget)
+    # Diagonals -p to delta - 1 upwards, delta + p down to delta + 1, then
+    # delta: each from its neighbours as this round leaves them.
+    math(EXPR up "${delta} + ${p}")
+    math(EXPR last "${delta} + 2 * ${p}")
+    math(EXPR top "${delta} + ${p} + ${up}")
+    math(EXPR outside "${delta} + ${p} + 1")
+    set(fp_${outside} ${unreached})
+    math(EXPR outside "-${p} - 1")
+    set(fp_${outside} ${unreached})
+    math(EXPR steps "${steps} + ${last} + 1")
+    foreach(t RANGE ${last})
+      if(t LESS up)
+        math(EXPR k "${t} - ${p}")
+      elseif(t LESS last)
+        math(EXPR k "${top} - ${t}")
+      else()
+        set(k ${delta})
+      endif()
+      math(EXPR below "${k} - 1")
+      math(EXPR above "${k} + 1")
+      set(to ${fp_${k}})
+      # From diagonal k + 1, losing a line of x; from k - 1, a line of y.
+      set(change "")
+      math(EXPR x_above "${fp_${above}} - ${above}")
+      if(fp_${below} GREATER_EQUAL 0 AND fp_${below} LESS n AND NOT fp_${below} LESS to)
+        math(EXPR to "${fp_${below}} + 1")
+        math(EXPR y_below "${fp_${below}}")
+        set(change "y${y_below}")
+        set(from ${path_${below}})
+      endif()
+      if(fp_${above} GREATER to AND x_above LESS m)
+        set(to ${fp_${above}})
+        set(change "x${x_above}")
+        set(from ${path_${above}})
+      endif()
+      if(change STREQUAL "")
+        continue()
+      endif()
+      set(change_${p}_${k} ${change})
+      set(from_${p}_${k} ${from})
+      set(path_${k} ${p}_${k})
+      set(on ${to})
+      math(EXPR at "${to} - ${k}")
+      while(at LESS m AND to LESS n AND "${${x}_line_${at}}" STREQUAL "${${y}_line_${to}}")
+        math(EXPR at "${at} + 1")
+        math(EXPR to "${to} + 1")
+      endwhile()
+      set(fp_${k} ${to})
+      math(EXPR steps "${steps} + ${to} - ${on}")
+      if((at EQUAL m AND NOT k GREATER delta) OR (to EQUAL n AND NOT k LESS delta))
+        set(end_k ${k})
+        break()
+      endif()
+    endforeach()
+    math(EXPR p "${p} + 1")
+  endwhile()
+
+  # The path to where the search ended, or, past the budget, to the point
+  # furthest on; from there every line is changed.
+  if(end_k STREQUAL "")
+    math(EXPR low "-${p}")
+    math(EXPR high "${delta} + ${p}")
+    set(furthest -1)
+    foreach(k RANGE ${low} ${high})
+      math(EXPR reach "2 * ${fp_${k}} - ${k}")
+      if(fp_${k} GREATER_EQUAL 0 AND reach GREATER furthest)
+        set(furthest ${reach})
+        set(end_k ${k})
+      endif()
+    endforeach()
+  endif()
+  set(y_from ${fp_${end_k}})
+  math(EXPR x_from "${y_from} - ${end_k}")
+  foreach(s IN ITEMS x y)
+    math(EXPR last "${${${s}}_kept} - 1")
+    if(NOT ${s}_from GREATER last)
+      foreach(i RANGE ${${s}_from} ${last})
+        set(${s}_lost_${i} TRUE)
+      endforeach()
+    endif()
+  endforeach()
+  set(r ${path_${end_k}})
+  while(NOT r STREQUAL "origin")
+    string(SUBSTRING "${change_${r}}" 0 1 s)
+    string(SUBSTRING "${change_${r}}" 1 -1 i)
+    set(${s}_lost_${i} TRUE)
+    set(r ${from_${r}})
+  endwhile()
+  foreach(s IN ITEMS x y)
+    math(EXPR last "${${${s}}_kept} - 1")
+    if(last GREATER_EQUAL 0)
+      foreach(i RANGE ${last})
+        if(${s}_lost_${i})
+          set(${${${s}}}_changed_${${${s}}_index_${i}} TRUE)
+        endif()
+      endforeach()
+    endif()
+  endforeach()
+
+  # (The shift's own variables are its loop's: i, j, start and the like.)
+  _diff_shift(${a} ${b})
+  _diff_shift(${b} ${a})
+
+  # Each change, from the first line on either side that is not kept to
+  # the next line kept on both.
+  set(changes "")
+  set(i ${head})
+  set(j ${head})
+  while(i LESS ${a}_count OR j LESS ${b}_count)
+    if(NOT ${a}_changed_${i} AND NOT ${b}_changed_${j})
+      math(EXPR i "${i} + 1")
+      math(EXPR j "${j} + 1")
+      continue()
+    endif()
+    list(APPEND changes ${i} ${j})
+    while(${a}_changed_${i})
+      math(EXPR i "${i} + 1")
+    endwhile()
+    while(${b}_changed_${j})
+      math(EXPR j "${j} + 1")
+    endwhile()
+    list(APPEND changes ${i} ${j})
+  endwhile()
+  set(${variable} "${changes}" PARENT_SCOPE)
+endfunction()
+
+# _diff_shift(<side> <other side>): where a run of changed lines could
+# stand in more than one place (a line added between two empty lines, say),
+# moves it as diff does: to join a neighbouring run if it can, else as far
+# down as it goes, unless a place on the way faces a change in the other
+# side. This is GNU diff's shift_boundaries. An index outside a side holds
+# no change.
+macro(_diff_shift side other)
+  set(i 0)
+  set(j 0)
+  while(TRUE)
+    # The next run of changes, and the point it stands at in the other side.
+    while(i LESS ${side}_count AND NOT ${side}_changed_${i})
+      while(${other}_changed_${j})
+        math(EXPR j "${j} + 1")
+      endwhile()
+      math(EXPR j "${j} + 1")
+      math(EXPR i "${i} + 1")
+    endwhile()
+    if(i EQUAL ${side}_count)
+      break()
+    endif()
+    set(start ${i})
+    math(EXPR i "${i} + 1")
+    while(${side}_changed_${i})
+      math(EXPR i "${i} + 1")
+    endwhile()
+    while(${other}_changed_${j})
+      math(EXPR j "${j} + 1")
+    endwhile()
+    set(length -1)
+    math(EXPR new_length "${i} - ${start}")
+    while(NOT length EQUAL new_length)
+      set(length ${new_length})
+      # Back, while the line before the run is its last: it joins runs before.
+      math(EXPR before "${start} - 1")
+      math(EXPR last "${i} - 1")
+      while(start GREATER 0 AND "${${side}_${before}}" STREQUAL "${${side}_${last}}")
+        set(start ${before})
+        set(${side}_changed_${start} TRUE)
+        set(i ${last})
+        unset(${side}_changed_${i})
+        math(EXPR before "${start} - 1")
+        while(${side}_changed_${before})
+          set(start ${before})
+          math(EXPR before "${start} - 1")
+        endwhile()
+        math(EXPR j "${j} - 1")
+        while(${other}_changed_${j})
+          math(EXPR j "${j} - 1")
+        endwhile()
+        math(EXPR last "${i} - 1")
+      endwhile()
+      # The end of the run where it last faced a change in the other side.
+      math(EXPR other_before "${j} - 1")
+      set(facing ${${side}_count})
+      if(${other}_changed_${other_before})
+        set(facing ${i})
+      endif()
+      # Forward, while the run's first line is the line after it: it joins
+      # runs after, and ends as far down as it goes.
+      while(i LESS ${side}_count AND "${${side}_${start}}" STREQUAL "${${side}_${i}}")
+        unset(${side}_changed_${start})
+        math(EXPR start "${start} + 1")
+        set(${side}_changed_${i} TRUE)
+        math(EXPR i "${i} + 1")
+        while(${side}_changed_${i})
+          math(EXPR i "${i} + 1")
+        endwhile()
+        math(EXPR j "${j} + 1")
+        while(${other}_changed_${j})
+          set(facing ${i})
+          math(EXPR j "${j} + 1")
+        endwhile()
+      endwhile()
+      math(EXPR new_length "${i} - ${start}")
+    endwhile()
+    # Back to where it faced a change in the other side, if it did.
+    while(facing LESS i)
+      math(EXPR start "${start} - 1")
+      set(${side}_changed_${start} TRUE)
+      math(EXPR i "${i} - 1")
+      unset(${side}_changed_${i})
+      math(EXPR j "${j} - 1")
+      while(${other}_changed_${j})
+        math(EXPR j "${j} - 1")
+      endwhile()
+    endwhile()
+  endwhile()
+endmacro()
+
+# diff_unified(<old> <new> <changes> <variable>): the hunks of a unified
+# diff (from "@@" on, with three lines of context), as bytes, as diff -u
+# prints them.
+function(diff_unified old new changes variable)
+  set(context 3)
+  list(LENGTH changes values)
+  set(out "")
+  set(c 0)
+  while(c LESS values)
+    # A hunk: this change and each next one that starts within two
+    # contexts of the end of the one before.
+    set(first ${c})
+    math(EXPR c "${c} + 4")
+    while(c LESS values)
+      list(GET changes ${c} i0)
+      math(EXPR end "${c} - 2")
+      list(GET changes ${end} i1)
+      math(EXPR gap "${i0} - ${i1} - 2 * ${context}")
+      if(gap GREATER 0)
+        break()
+      endif()
+      math(EXPR c "${c} + 4")
+    endwhile()
+    math(EXPR length "${c} - ${first}")
+    list(SUBLIST changes ${first} ${length} hunk)
+    list(GET hunk 0 i0)
+    list(GET hunk 1 j0)
+    list(GET hunk -2 i1)
+    list(GET hunk -1 j1)
+    math(EXPR from_i "${i0} - ${context}")
+    if(from_i LESS 0)
+      set(from_i 0)
+    endif()
+    math(EXPR from_j "${j0} - ${i0} + ${from_i}")
+    math(EXPR to_i "${i1} + ${context}")
+    if(to_i GREATER ${old}_count)
+      set(to_i ${${old}_count})
+    endif()
+    math(EXPR to_j "${j1} + ${to_i} - ${i1}")
+    _diff_range(- ${from_i} ${to_i} old_range)
+    _diff_range(+ ${from_j} ${to_j} new_range)
+    string(HEX "@@ ${old_range} ${new_range} @@\n" hex)
+    string(APPEND out "${hex}")
+    # Its lines: those in common after a space, each change's old lines
+    # after '-' and then its new lines after '+'.
+    # (A change of no lines at the end brings the context after the last.)
+    list(APPEND hunk ${to_i} ${to_j} ${to_i} ${to_j})
+    set(i ${from_i})
+    while(NOT hunk STREQUAL "")
+      list(POP_FRONT hunk i0 j0 i1 j1)
+      diff_append_lines(out 20 ${old} ${i} ${i0})
+      diff_append_lines(out 2d ${old} ${i0} ${i1})
+      diff_append_lines(out 2b ${new} ${j0} ${j1})
+      set(i ${i1})
+    endwhile()
+  endwhile()
+  # A last line without an LF is followed by the line that says so.
+  string(HEX "\\ No newline at end of file\n" no_lf)
+  string(REPLACE "-0a" "0a${no_lf}" out "${out}")
+  hex_to_bytes("${out}" bytes)
+  set(${variable} "${bytes}" PARENT_SCOPE)
+endfunction()
+
+# diff_append_lines(<variable> <sign's hex> <side> <from> <to>): appends to
+# <variable> the side's lines from <from> to before <to>, as hex, each after
+# the sign and with an LF.
+macro(diff_append_lines variable sign side from to)
+  if(${to} GREATER ${from})
+    math(EXPR _diff_last "${to} - 1")
+    foreach(_diff_i RANGE ${from} ${_diff_last})
+      string(APPEND ${variable} "${sign}${${side}_${_diff_i}}0a")
+    endforeach()
+  endif()
+endmacro()
+
+# _diff_range(<sign> <from> <to> <variable>): a hunk's lines from <from> to
+# before <to>, as its header names them: the first line's number and how
+# many, or only the number where it is one line, or where it is none, the
+# number of the line before and 0.
+function(_diff_range sign from to variable)
+  math(EXPR length "${to} - ${from}")
+  math(EXPR first "${from} + 1")
+  if(length EQUAL 1)
+    set(range "${sign}${first}")
+  elseif(length EQUAL 0)
+    set(range "${sign}${from},0")
+  else()
+    set(range "${sign}${first},${length}")
+  endif()
+  set(${variable} "${range}" PARENT_SCOPE)
+endfunction()
