@@ -15,7 +15,10 @@
 #   diff_unified(<old> <new> <changes> <variable>)
 #                                those changes as diff -u prints its hunks
 #   diff_append_lines(<variable> <sign> <side> <from> <to>)
-#                                appends lines, each after a sign, as hex
+#                                gathers lines, each after a sign, as hex
+#   diff_gather(<variable> <hex>), diff_gathered(<variable> <out>)
+#                                long text built a piece at a time
+#   diff_print(<hex> <file>)     prints it
 #
 # A line is held as the hex of its bytes without its LF, so that any byte
 # but NUL compares, and a line may hold a semicolon or a bracket: it is
@@ -38,29 +41,67 @@
 set(diff_steps_per_line 2)
 set(diff_least_steps 4096)
 
-# diff_split(<bytes> <side>)
-function(diff_split bytes side)
-  set(count 0)
-  if(NOT bytes STREQUAL "")
-    string(REPLACE " 0a" ";" lines "${bytes}")
-    string(REPLACE " " "" lines "${lines}")
-    # Text that ends with an LF leaves one empty item after it.
-    if(bytes MATCHES " 0a$")
-      string(REGEX REPLACE ";$" "" lines "${lines}")
-    else()
-      string(APPEND lines "-")
-    endif()
-    foreach(line IN LISTS lines)
-      set(${side}_${count} "${line}" PARENT_SCOPE)
-      math(EXPR count "${count} + 1")
-    endforeach()
+# diff_split(<bytes> <side>) (a macro: one variable a line, set where it
+# is called)
+macro(diff_split bytes side)
+  set(${side}_count 0)
+  string(REPLACE " 0a" ";" _diff_lines "${bytes}")
+  string(REPLACE " " "" _diff_lines "${_diff_lines}")
+  # Text that ends with an LF leaves one empty item after it.
+  if(_diff_lines MATCHES ";$")
+    string(REGEX REPLACE ";$" "" _diff_lines "${_diff_lines}")
     # A list of one empty item is no list at all.
-    if(count EQUAL 0)
-      set(${side}_0 "" PARENT_SCOPE)
-      set(count 1)
+    if(_diff_lines STREQUAL "")
+      set(${side}_0 "")
+      set(${side}_count 1)
     endif()
+  elseif(NOT _diff_lines STREQUAL "")
+    string(APPEND _diff_lines "-")
   endif()
-  set(${side}_count ${count} PARENT_SCOPE)
+  foreach(_diff_line IN LISTS _diff_lines)
+    set(${side}_${${side}_count} "${_diff_line}")
+    math(EXPR ${side}_count "${${side}_count} + 1")
+  endforeach()
+endmacro()
+
+# diff_print(<hex> <file>): prints the text the hex spells, a NUL as \0,
+# through <file>, which no command line's length limits, and removes it.
+function(diff_print hex file)
+  hex_to_bytes("${hex}" bytes)
+  string(REPLACE " 00" " 5c 30" bytes "${bytes}")
+  bytes_to_text("${bytes}" text)
+  file(WRITE "${file}" "${text}")
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E cat "${file}")
+  file(REMOVE "${file}")
+endfunction()
+
+# diff_gather(<variable> <hex>): adds hex to what <variable> gathers, and
+# diff_gathered(<variable> <out>) sets <out> to all of it. string(APPEND)
+# copies the whole string each time, so text grown a line at a time would
+# cost the square of its length; it is gathered in parts of a few
+# kilobytes instead, and joined once.
+macro(diff_gather variable hex)
+  string(APPEND ${variable}_tail "${hex}")
+  string(LENGTH "${${variable}_tail}" _diff_length)
+  if(_diff_length GREATER 8192)
+    if(NOT DEFINED ${variable}_parts)
+      set(${variable}_parts 0)
+    endif()
+    set(${variable}_part_${${variable}_parts} "${${variable}_tail}")
+    math(EXPR ${variable}_parts "${${variable}_parts} + 1")
+    set(${variable}_tail "")
+  endif()
+endmacro()
+function(diff_gathered variable out)
+  set(template "")
+  if(${variable}_parts GREATER 0)
+    math(EXPR last "${${variable}_parts} - 1")
+    foreach(i RANGE ${last})
+      string(APPEND template "@${variable}_part_${i}@")
+    endforeach()
+  endif()
+  string(CONFIGURE "${template}" text @ONLY)
+  set(${out} "${text}${${variable}_tail}" PARENT_SCOPE)
 endfunction()
 
 # diff_align(<old> <new> <variable>)
@@ -104,10 +145,9 @@ function(diff_align old new variable)
     if(end GREATER head)
       math(EXPR last "${end} - 1")
       foreach(i RANGE ${head} ${last})
-        set(line "${${${s}}_${i}}")
-        if(${t}_holds_${line})
+        if(${t}_holds_${${${s}}_${i}})
           set(n ${${s}_kept})
-          set(${s}_line_${n} "${line}")
+          set(${s}_line_${n} "${${${s}}_${i}}")
           set(${s}_index_${n} ${i})
           math(EXPR ${s}_kept "${n} + 1")
         else()
@@ -116,6 +156,17 @@ function(diff_align old new variable)
       endforeach()
     endif()
   endforeach()
+
+  # Where the two have no line of the middle in common, it is one change,
+  # which faces itself and so stays where it is.
+  if(a_kept EQUAL 0 AND b_kept EQUAL 0)
+    if(a_end GREATER head OR b_end GREATER head)
+      set(${variable} ${head} ${head} ${a_end} ${b_end} PARENT_SCOPE)
+    else()
+      set(${variable} "" PARENT_SCOPE)
+    endif()
+    return()
+  endif()
 
   # The search runs on the kept lines, the shorter side as x, the longer
   # as y. Diagonal k holds the points (x, y) with y - x = k; it starts at
@@ -375,12 +426,11 @@ macro(_diff_shift side other)
 endmacro()
 
 # diff_unified(<old> <new> <changes> <variable>): the hunks of a unified
-# diff (from "@@" on, with three lines of context), as bytes, as diff -u
+# diff (from "@@" on, with three lines of context), as hex, as diff -u
 # prints them.
 function(diff_unified old new changes variable)
   set(context 3)
   list(LENGTH changes values)
-  set(out "")
   set(c 0)
   while(c LESS values)
     # A hunk: this change and each next one that starts within two
@@ -416,7 +466,7 @@ function(diff_unified old new changes variable)
     _diff_range(- ${from_i} ${to_i} old_range)
     _diff_range(+ ${from_j} ${to_j} new_range)
     string(HEX "@@ ${old_range} ${new_range} @@\n" hex)
-    string(APPEND out "${hex}")
+    diff_gather(out "${hex}")
     # Its lines: those in common after a space, each change's old lines
     # after '-' and then its new lines after '+'.
     # (A change of no lines at the end brings the context after the last.)
@@ -431,22 +481,30 @@ function(diff_unified old new changes variable)
     endwhile()
   endwhile()
   # A last line without an LF is followed by the line that says so.
+  diff_gathered(out out)
   string(HEX "\\ No newline at end of file\n" no_lf)
   string(REPLACE "-0a" "0a${no_lf}" out "${out}")
-  hex_to_bytes("${out}" bytes)
-  set(${variable} "${bytes}" PARENT_SCOPE)
+  set(${variable} "${out}" PARENT_SCOPE)
 endfunction()
 
-# diff_append_lines(<variable> <sign's hex> <side> <from> <to>): appends to
+# diff_append_lines(<variable> <sign's hex> <side> <from> <to>): gathers in
 # <variable> the side's lines from <from> to before <to>, as hex, each after
 # the sign and with an LF.
 macro(diff_append_lines variable sign side from to)
-  if(${to} GREATER ${from})
-    math(EXPR _diff_last "${to} - 1")
-    foreach(_diff_i RANGE ${from} ${_diff_last})
-      string(APPEND ${variable} "${sign}${${side}_${_diff_i}}0a")
+  set(_diff_at ${from})
+  while(_diff_at LESS ${to})
+    # 64 lines at a time, gathered.
+    math(EXPR _diff_last "${_diff_at} + 63")
+    if(NOT _diff_last LESS ${to})
+      math(EXPR _diff_last "${to} - 1")
+    endif()
+    set(_diff_chunk "")
+    foreach(_diff_i RANGE ${_diff_at} ${_diff_last})
+      string(APPEND _diff_chunk "${sign}${${side}_${_diff_i}}0a")
     endforeach()
-  endif()
+    diff_gather(${variable} "${_diff_chunk}")
+    math(EXPR _diff_at "${_diff_last} + 1")
+  endwhile()
 endmacro()
 
 # _diff_range(<sign> <from> <to> <variable>): a hunk's lines from <from> to

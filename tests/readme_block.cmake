@@ -57,33 +57,22 @@ string(REPLACE " 0d" "" bytes "${bytes}")
 diff_split("${bytes}" wanted)
 file(SIZE "${REFERENCE}" size)
 
-# The report, as hex, printed at the end.
-set(report "")
-# say(<text>...): one line of the report.
-function(say)
-  # ARGV<n> keeps a semicolon that ${ARGV} would take for a list separator.
-  set(text "")
-  math(EXPR last "${ARGC} - 1")
-  foreach(index RANGE ${last})
-    string(APPEND text "${ARGV${index}}")
-  endforeach()
-  string(HEX "${text}\n" hex)
-  set(report "${report}${hex}" PARENT_SCOPE)
-endfunction()
-# print_report(): prints the report from a file, which no command line's
-# length limits, and removes the file.
+# say(<text>): one line of the report, which is gathered as hex
+# (diff.cmake) and printed at the end. (A macro's argument keeps a
+# semicolon.)
+macro(say text)
+  string(HEX "${text}\n" _said)
+  diff_gather(report "${_said}")
+endmacro()
+# print_report(): prints the report.
 function(print_report)
-  if(report STREQUAL "")
-    return()
+  diff_gathered(report report)
+  # The reference's last line may lack its LF; the block's lines show it
+  # all the same.
+  string(REPLACE "-0a" "0a" report "${report}")
+  if(NOT report STREQUAL "")
+    diff_print("${report}" "${BLOCK_OUTPUT}.report")
   endif()
-  hex_to_bytes("${report}" bytes)
-  set(file "${BLOCK_OUTPUT}.report")
-  write_bytes("${bytes}" "${file}" write_error)
-  if(write_error)
-    message(FATAL_ERROR "the report could not be written: ${write_error}")
-  endif()
-  execute_process(COMMAND "${CMAKE_COMMAND}" -E cat "${file}")
-  file(REMOVE "${file}")
 endfunction()
 # text_of(<hex line> <variable>): the line's text.
 function(text_of line variable)
@@ -265,15 +254,17 @@ while(j LESS wanted_count)
 endwhile()
 if(NOT first_closing STREQUAL "")
   math(EXPR line "${first_closing} + 1")
-  math(EXPR close_line "${close_at} + 1")
+  math(EXPR open_line "${open_at} + 1")
   text_of("${wanted_${first_closing}}" closing_text)
+  string(STRIP "${closing_text}" closing_text)
   math(EXPR length "${longest} / 2 + 1")
   string(REPEAT "${character}" ${length} longer)
-  say(
-    "${block_failure}: its line ${line}, ${closing_text}, would close the ${open_text} block under "
-    "### `${PROGRAM}` in ${readme_name}, which a ${fence_text} line closes: open the block with ${longer}text "
-    "and close it with ${longer} (README.md lines ${heading_line} to ${close_line}), then show ${reference_name} in it."
+  string(CONCAT text
+    "${block_failure}: its line ${line} (${closing_text}) would end the ${open_text} block under "
+    "### `${PROGRAM}` in ${readme_name} (line ${open_line}) early. Open the block with ${longer}text "
+    "and close it with ${longer}, a fence that no line of ${reference_name} closes."
   )
+  say("${text}")
   print_report()
   return()
 endif()
@@ -298,11 +289,12 @@ endif()
 # What differs, aligned as a diff aligns it, each change under where it
 # stands in the README: the lines it removes, or the line before which it
 # adds.
-say(
+string(CONCAT text
   "${block_failure}: the ${open_text} block under ### `${PROGRAM}` in ${readme_name} "
   "must hold that file's text, line for line. Each line of ${readme_name} that differs, "
   "'-' as it is and '+' as it should be:"
 )
+say("${text}")
 math(EXPR first_line "${block_from} + 1")
 diff_align(shown wanted changes)
 while(NOT changes STREQUAL "")
@@ -321,7 +313,4 @@ while(NOT changes STREQUAL "")
   diff_append_lines(report 2d shown ${removed_from} ${removed_to})
   diff_append_lines(report 2b wanted ${added_from} ${added_to})
 endwhile()
-# The reference's last line may lack its LF; the block's lines show it
-# all the same.
-string(REPLACE "-0a" "0a" report "${report}")
 print_report()

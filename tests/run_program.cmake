@@ -268,22 +268,13 @@ execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "${header}")
 
 # The diff, of the output as compared, made here rather than by a diff
 # program, which a Windows desktop does not have: '-' the reference's
-# lines, '+' the output's. It is printed from a file, which no command
-# line's length limits, and a NUL, which no file written here can hold,
-# is shown as \0.
+# lines, '+' the output's.
 diff_split("${expected_bytes}" expected)
 diff_split("${actual_bytes}" actual)
 diff_align(expected actual changes)
 diff_unified(expected actual "${changes}" hunks)
 string(HEX "--- ${EXPECTED_OUTPUT}\n+++ ${ACTUAL_OUTPUT}\n" names)
-hex_to_bytes("${names}" names)
-string(REPLACE " 00" " 5c 30" hunks "${hunks}")
-write_bytes("${names}${hunks}" "${ACTUAL_OUTPUT}.diff" write_error)
-if(write_error)
-  message(FATAL_ERROR "the diff could not be written: ${write_error}")
-endif()
-execute_process(COMMAND "${CMAKE_COMMAND}" -E cat "${ACTUAL_OUTPUT}.diff")
-file(REMOVE "${ACTUAL_OUTPUT}.diff")
+diff_print("${names}${hunks}" "${ACTUAL_OUTPUT}.diff")
 
 # Where only CRs differ, the first line that does, shown with its CRs: a
 # diff shows a line that differs only by a CR as two identical lines, and a
