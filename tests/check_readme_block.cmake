@@ -6,6 +6,8 @@
 #   cmake -D WORK_DIR=<dir> -D SCRIPT=<readme_block.cmake>
 #         -D SHOWS=<hex> -D REFERENCE=<hex> -D REPORTS=<hex>
 #         [-D STATES=<n>]    the size the README states (default: the block's)
+#         [-D FENCE=<fence>] the block's fence (default: ```)
+#         [-D ALONE=ON]      REPORTS is all that follows the size's line
 #         -P check_readme_block.cmake
 #
 # The README's block starts at its line 8.
@@ -29,10 +31,13 @@ string(LENGTH "${reference}" size)
 if(NOT DEFINED STATES)
   set(STATES ${shown_size})
 endif()
+if(NOT DEFINED FENCE)
+  set(FENCE "```")
+endif()
 # Written byte for byte, LF line ends on every platform.
 foreach(file IN ITEMS demo.expected README.md)
   if(file STREQUAL "README.md")
-    set(text "# Demo\n\n### `demo`\n\nIt prints this (${STATES} bytes):\n\n```text\n${shows}```\n")
+    set(text "# Demo\n\n### `demo`\n\nIt prints this (${STATES} bytes):\n\n${FENCE}text\n${shows}${FENCE}\n")
   else()
     set(text "${reference}")
   endif()
@@ -59,11 +64,13 @@ if(NOT STATES EQUAL size)
     "The README's size for demo differs from tests/demo.expected's: README.md line 5 says (${STATES} bytes); "
     "make it (${size} bytes).\n")
 endif()
-if(NOT shows STREQUAL reference)
+if(ALONE)
+  string(APPEND wanted "${reports}")
+elseif(NOT shows STREQUAL reference)
   string(APPEND wanted
-    "The README's block for demo differs from tests/demo.expected: the ```text block under ### `demo` in README.md "
-    "must hold that file's text, line for line. Each line of README.md that differs, '-' as it is and '+' as it "
-    "should be:\n${reports}")
+    "The README's block for demo differs from tests/demo.expected: the ${FENCE}text block under ### `demo` in "
+    "README.md must hold that file's text, line for line. Each line of README.md that differs, '-' as it is and "
+    "'+' as it should be:\n${reports}")
 endif()
 if(NOT status EQUAL 0 OR NOT error STREQUAL "" OR NOT output STREQUAL wanted)
   message(FATAL_ERROR "readme_block.cmake reported, with status ${status}:\n${output}${error}\n"

@@ -11,6 +11,8 @@
 #                                                   the command that builds it
 #         -D WRITES=<hex>|REFUSED                   what accepting writes, or that
 #                                                   it must fail and keep the reference
+#         [-D SHOWS=<hex>]                          lines a failed comparison must show, in
+#                                                   order, as they stand
 #         [-D TIMES=<n>]                            each of the three bytes n times over
 #         [-D RELATIVE_PATHS=ON]                    run it in WORK_DIR, every path relative
 #         -D JUDGED_FAILURE=<regex>                 what CTest fails a program test on
@@ -18,7 +20,8 @@
 #
 # Once accepted, the output must pass against what was written. After every
 # run, WORK_DIR must hold nothing but the command's output, the reference
-# and what the command prints.
+# and what the command prints. The harness runs with no PATH, so that it
+# can rely on no program there (Windows has no diff).
 
 cmake_minimum_required(VERSION 3.22)
 include("${CMAKE_CURRENT_LIST_DIR}/bytes.cmake")
@@ -55,7 +58,8 @@ read_bytes("${WORK_DIR}/reference" reference_bytes)
 
 # run_harness(<result_variable> <output_variable> [-D ...]): runs
 # run_program.cmake against the reference; its output is stdout and stderr,
-# with each run of spaces and line breaks made one space.
+# with each run of spaces and line breaks made one space, and as printed,
+# with LF line ends, in <output_variable>_lines.
 function(run_harness result_variable output_variable)
   set(definitions ${ARGN})
   if(CRLF_IS_LF)
@@ -74,7 +78,8 @@ function(run_harness result_variable output_variable)
     set(wanted_left "prints;reference")
   endif()
   execute_process(
-    COMMAND "${CMAKE_COMMAND}" -D "ACTUAL_OUTPUT=${in}actual" -D "EXPECTED_OUTPUT=${in}reference"
+    COMMAND "${CMAKE_COMMAND}" -E env --unset=PATH
+    "${CMAKE_COMMAND}" -D "ACTUAL_OUTPUT=${in}actual" -D "EXPECTED_OUTPUT=${in}reference"
     -D "BUILT_FILES=${program}" -D "BUILD_COMMAND=cmake --build the-tree"
     ${definitions} -P "${CMAKE_CURRENT_LIST_DIR}/run_program.cmake" -- "${CMAKE_COMMAND}" -E cat "${in}prints"
     WORKING_DIRECTORY "${WORK_DIR}"
@@ -87,6 +92,8 @@ function(run_harness result_variable output_variable)
   if(NOT left STREQUAL wanted_left)
     message(FATAL_ERROR "run_program.cmake left [${left}] in ${WORK_DIR}, not just [${wanted_left}]:\n${output}")
   endif()
+  string(REPLACE "\r\n" "\n" lines "${output}")
+  set(${output_variable}_lines "${lines}" PARENT_SCOPE)
   # CMake wraps a long message at spaces; match on one line.
   string(REGEX REPLACE "[ \n]+" " " output "${output}")
   set(${result_variable} "${result}" PARENT_SCOPE)
@@ -122,9 +129,13 @@ else()
     message(FATAL_ERROR "comparing: the outputs differ in more than CR bytes, yet:\n${output}")
   endif()
 endif()
-# Only an output that cannot be written back may go without its diff.
-if(output MATCHES "No diff:" AND NOT WRITES STREQUAL "REFUSED")
-  message(FATAL_ERROR "comparing: the output, as compared, could not be written for diff:\n${output}")
+if(DEFINED SHOWS)
+  hex_to_bytes("${SHOWS}" shows)
+  bytes_to_text("${shows}" shows)
+  string(FIND "${output_lines}" "\n${shows}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "comparing: the failure does not show these lines:\n${shows}\nbut:\n${output_lines}")
+  endif()
 endif()
 message(STATUS "comparing: ${VERDICT}, as expected")
 
