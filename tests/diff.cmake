@@ -23,7 +23,8 @@
 # A line is held as the hex of its bytes without its LF, so that any byte
 # but NUL compares, and a line may hold a semicolon or a bracket: it is
 # never a CMake list. A last line without an LF ends in "-", so that it
-# differs from the same line with one; diff_line_text() spells it.
+# differs from the same line with one; diff_unified() shows it as diff -u
+# does, with a line that says so.
 #
 # The cost is in proportion to what differs. The lines both texts share at
 # their start and at their end are only read. A line that the other text
