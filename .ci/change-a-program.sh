@@ -49,7 +49,7 @@ grep -qxF 'The standard output differs from its reference.' "$own/changed.log" \
   die "the failing output test does not open by saying that the output differs from its reference, naming both files"
 }
 tr -s '\n ' '  ' <"$own/changed.log" >"$own/changed.flat"
-grep -qF "cmake --build $learner/build --target accept-output" "$own/changed.flat" \
+grep -qF "cmake --build $(as_printed "$learner/build") --target accept-output" "$own/changed.flat" \
   && grep -qF "(this rewrites tests/gentour.expected)" "$own/changed.flat" \
   && grep -qF "then show it in gentour's block in README.md, with the size that accepting reports." "$own/changed.flat" || {
   tail -n 40 "$own/changed.log" >&2
@@ -132,10 +132,11 @@ missing_program_named() {
   }
 }
 rm "$own/debug/build/gentour"
-missing_program_named "$own/debug/build/gentour" "cmake --build $own/debug/build" --test-dir "$own/debug/build"
+missing_program_named "$own/debug/build/gentour" "cmake --build $(as_printed "$own/debug/build")" \
+  --test-dir "$own/debug/build"
 cmake -S "$own/debug" -B "$own/multi" -G "Ninja Multi-Config" -DBUILD_TESTING=ON >/dev/null
 cmake --build "$own/multi" --config Debug --target gentour >/dev/null
-missing_program_named "$own/multi/Release/gentour" "cmake --build $own/multi --config Release" \
+missing_program_named "$own/multi/Release/gentour" "cmake --build $(as_printed "$own/multi") --config Release" \
   --test-dir "$own/multi" -C Release
 echo "with gentour not built, its output test names it and the command that builds it, in a single-"
 echo "and in a multi-configuration tree:"

@@ -378,6 +378,10 @@ preset_build() {
   cd "$back"
 }
 
+# as_printed PATH: PATH as the tests print it in a command to paste, in
+# double quotes where it holds a space (tests/CMakeLists.txt).
+as_printed() { case $1 in *' '*) printf '"%s"' "$1" ;; *) printf '%s' "$1" ;; esac; }
+
 # ---- Nested runs of the runner ----
 
 # git_copy DIR: a copy of the tracked files that is a git checkout, in which

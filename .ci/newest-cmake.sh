@@ -36,7 +36,7 @@ if ctest --test-dir build -R '^gentour\.output$' --output-on-failure >"$own/chan
   die "with CMake 4.3.1, the output test passed after gentour's output changed"
 fi
 sed -n '/^The standard output differs from its reference\.$/,/^then show it/p' "$own/changed.log" >"$own/failure.txt"
-grep -qxF "  cmake --build $PWD/build --target accept-output" "$own/failure.txt" && ! grep -q 'CMake Error' "$own/changed.log" || {
+grep -qxF "  cmake --build $(as_printed "$PWD/build") --target accept-output" "$own/failure.txt" && ! grep -q 'CMake Error' "$own/changed.log" || {
   cat "$own/changed.log" >&2
   die "with CMake 4.3.1, the failed output test is a CMake error, or does not end with the command that accepts it"
 }
@@ -49,7 +49,7 @@ cmake --build build-multi --config Release --target gentour >/dev/null
 if ctest --test-dir build-multi -C Release -R '^gentour\.output$' --output-on-failure >"$own/changed-multi.log" 2>&1; then
   die "with CMake 4.3.1 and Ninja Multi-Config, the output test passed after gentour's output changed"
 fi
-pasted="cmake --build $PWD/build-multi --target accept-output --config Release"
+pasted="cmake --build $(as_printed "$PWD/build-multi") --target accept-output --config Release"
 grep -qxF "  $pasted" "$own/changed-multi.log" || {
   cat "$own/changed-multi.log" >&2
   die "with Ninja Multi-Config, the failed output test does not end with the command that accepts it for its configuration"
