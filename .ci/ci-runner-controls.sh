@@ -6,10 +6,17 @@
 # no failure line; Ctrl-C pressed 3 times leaves no folder of 100,000 files,
 # and the stop line names the stage (or the set-up, during the configure);
 # under nohup a hangup stops no Ninja build; after SIGKILL nothing of the
-# run goes on, and a later run passes; an unshare or a setpriv that runs
-# nothing, drops a status or makes no namespace fails the run; a stage that
-# a signal of its own ends, or its time limit, is named; a ';' or a '\' in
-# TMPDIR or the checkout is refused; the benchmark's figures are shown at
+# run goes on, and a later run passes; the stop line names the steps that
+# CTest's report shows running, or the step after which it came, on signals
+# sent as a stage ends, between steps, and after a stage's time limit, which
+# is named too; an unshare or a setpriv that runs nothing, drops a status or
+# makes no namespace fails the run; a stage that a signal of its own ends,
+# or its time limit, is named; a ';' or a '\' in TMPDIR or the checkout is
+# refused; a bad CI_TIMEOUT or CI_JUNIT is refused, a relative TMPDIR is
+# taken from where the run starts, the runner's own variables set outside
+# change nothing, and the settings do not reach a stage; an env, a setsid
+# or a setpriv without the option the runner needs is named; the runner
+# edited in place during its run runs on; the benchmark's figures are shown at
 # the end, and CI_JUNIT keeps every step's output; a skipped stage shows as
 # one; without PID namespaces a full run passes, saying so; the documents
 # checked are CI's copy; without root a missing package is named, and a
@@ -51,20 +58,27 @@ expect_left "a failing stage" 1 'CI failed in stage presets: the stand-in fails'
   '[[:space:]]*[0-9]+ - presets \(Failed\)'
 
 section "signals"
-# stop HOW SIGNAL...: runs the compilers stand-in in a session of its own, every signal at its
-# default (under nohup, HUP ignored, if HOW says so), and once it is ready sends each SIGNAL,
-# 0.2 s apart: TERM and KILL to the runner alone, as kill does, INT and HUP to its process group,
-# as Ctrl-C and a hangup do. A run still there after 2 minutes is killed.
+# stop HOW SIGNAL...: runs the compilers stand-in (or the stages that stop_stages lists) in a
+# session of its own, every signal at its default (under nohup, HUP ignored, if HOW says so), and
+# once it is ready (or once its output has a line that stop_when matches) and stop_after seconds
+# more have gone, sends each SIGNAL, 0.2 s apart: TERM and KILL to the runner alone, as kill
+# does, INT and HUP to its process group, as Ctrl-C and a hangup do. A run still there after
+# 2 minutes is killed.
+stop_stages=(compilers) stop_when='' stop_after=0
 stop() {
   local how=$1 runner watchdog signal ignore=() && shift
   rm -f "$STAND_IN_READY" "$STAND_IN_READY.ended" "$own/watchdog"
   [ "$how" != nohup ] || ignore=(--ignore-signal=HUP)
-  (cd "$own/run" && exec setsid env --default-signal "${ignore[@]}" -u CI TMPDIR="$own/tmp" "${nested_env[@]}" \
-    bash .ci/run compilers) </dev/null >"$own/stopped.log" 2>&1 &
+  (cd "$own/run" && exec setsid env --default-signal "${ignore[@]}" "${contributor[@]}" TMPDIR="$own/tmp" \
+    "${nested_env[@]}" bash .ci/run "${stop_stages[@]}") </dev/null >"$own/stopped.log" 2>&1 &
   runner=$! log=$own/stopped.log
   (sleep 120 && touch "$own/watchdog" && kill -KILL -- "-$runner") 2>/dev/null &
   watchdog=$!
-  for _ in $(seq 600); do [ -e "$STAND_IN_READY" ] && break; sleep 0.1; done
+  for _ in $(seq 600); do
+    if [ -n "$stop_when" ]; then grep -qE -- "$stop_when" "$log" && break; else [ -e "$STAND_IN_READY" ] && break; fi
+    sleep 0.1
+  done
+  sleep "$stop_after"
   for signal in "$@"; do
     case $signal in
     TERM | KILL) kill "-$signal" "$runner" ;;
@@ -127,6 +141,73 @@ expect_left "SIGTERM during the configure of .ci/" 143
 git -C "$own/run" checkout -q -- .ci/CMakeLists.txt
 echo "SIGTERM during the configure: the stop line names the set-up"
 
+section "the stop line names what CTest's report shows running, or the step it came after"
+# as_reported WHAT: fails unless the stop line, the log's last, names the steps that the
+# log's CTest lines show started and not ended, or, where none is, says that the run
+# stopped between steps, after the one they show ended last.
+as_reported() {
+  local stop name named unended=() ended
+  stop=$(tail -n 1 "$log")
+  while read -r name; do
+    grep -qE "^ *[0-9]+/[0-9]+ +Test +#[0-9]+: $name " "$log" || unended+=("$name")
+  done < <(sed -nE 's/^ +Start +[0-9]+: ([^ ]+)$/\1/p' "$log")
+  ended=$(sed -nE 's/^ *[0-9]+\/[0-9]+ +Test +#[0-9]+: ([^ ]+) .*/\1/p' "$log" | tail -n 1)
+  case $stop in
+  "CI stopped by SIGTERM between steps, after "*)
+    [ ${#unended[@]} = 0 ] && { [ "$stop" = "CI stopped by SIGTERM between steps, after stage $ended ended" ] ||
+      [ "$stop" = "CI stopped by SIGTERM between steps, after the $ended ended" ]; } ||
+      control_failed "$1: '$stop', where CTest shows ${unended[*]:-nothing} running, and $ended ended last"
+    ;;
+  "CI stopped by SIGTERM in "*)
+    named=$(sed -E 's/^CI stopped by SIGTERM in //; s/(^| and )(stage|the) / /g; s/^ //' <<<"$stop")
+    [ "$named" = "${unended[*]}" ] ||
+      control_failed "$1: '$stop', where CTest shows ${unended[*]:-nothing} running"
+    ;;
+  *) control_failed "$1: the last line is not the stop line" ;;
+  esac
+}
+# SIGTERM as the stage ends, or the report runs: the line names what was running. (A signal
+# that comes once the run has ended finds nothing to stop.)
+stand_in compilers 'touch "$STAND_IN_READY" && sleep 0.3'
+for stop_after in 0.1 0.2 0.26 0.28 0.29 0.295; do
+  stop plain TERM
+  if [ "$status" = 0 ]; then
+    expect_left "SIGTERM $stop_after s after the stage started, after the run's end" 0
+  else
+    expect_left "SIGTERM $stop_after s after the stage started" 143
+    as_reported "SIGTERM $stop_after s after the stage started"
+  fi
+  echo "  $stop_after s: $(tail -n 1 "$log")"
+done
+stop_after=0
+# Between steps, as a ctest whose report shows the set-up and a stage ended holds it.
+command_in between ctest 'cat <<REPORT
+Test project $PWD
+    Start  1: set-up
+1/3 Test  #1: set-up ...........................   Passed    0.10 sec
+    Start  5: compilers
+2/3 Test  #5: compilers ........................   Passed    0.20 sec
+REPORT
+touch "$STAND_IN_READY" && exec sleep 30'
+nested_env=(PATH="$own/between:$PATH")
+stop plain TERM
+expect_left "SIGTERM between steps" 143 'CI stopped by SIGTERM between steps, after stage compilers ended'
+as_reported "SIGTERM between steps"
+# A stage past its time limit, in one chain, and a signal while the other chain's stage runs.
+stand_in compilers 'sleep 60'
+stand_in without-googletest 'sleep 2'
+stand_in workflow-macos 'sleep 60'
+stop_stages=(compilers without-googletest workflow-macos)
+stop_when='Test +#[0-9]+: compilers .*Timeout'
+nested_env=(CI_TIMEOUT=3)
+stop plain TERM
+expect_left "SIGTERM after a stage ran past its limit" 143 \
+  'CI failed in stage compilers: it ran past its limit of 3 s, and CTest stopped it' \
+  'CI stopped by SIGTERM in stage workflow-macos'
+as_reported "SIGTERM after a stage ran past its limit"
+stop_stages=(compilers) stop_when='' nested_env=()
+echo "the stop line names what CTest shows running, or the step it came after, and a step past its limit"
+
 section "a step passes only if it ran to its end, and every failure is named"
 # lying COMMAND BODY: the nested runs find first on their PATH a COMMAND (unshare, setpriv) that does
 # BODY, what it does wrong.
@@ -187,6 +268,52 @@ for name in 'semi;colon' 'back\slash'; do
 done
 [ -z "$(ls -A "$own/tmp")" ] || control_failed "a path that CMake would misread: the run wrote files"
 
+section "what the run is given, and what starts its children"
+# Each setting is checked before anything is written, a relative TMPDIR from the folder the
+# run starts in; none of the runner's own variables comes from outside, nor reaches a stage
+# from the settings; and a tool too old is named, with the release that has what it needs.
+stand_in presets '[ -z "${CI_JUNIT:-}${CI_TIMEOUT:-}" ] || die "the stage sees CI_JUNIT or CI_TIMEOUT"'
+for setting in CI_TIMEOUT=abc CI_TIMEOUT=0 CI_TIMEOUT=1.5 "CI_JUNIT=$own/no-such-folder/steps.xml"; do
+  nested_env=("$setting")
+  nested run presets
+  expect "$setting" 1 "CI failed in the set-up: ${setting%%=*}=.* (is not a whole number of seconds above 0|is not\
+ a file that can be written, in a folder that exists)"
+  [ -z "$(ls -A "$own/tmp")" ] && [ ! -e "$own/no-such-folder" ] || control_failed "$setting: the run wrote files"
+done
+nested_env=(CI_JUNIT="$own/steps.xml" CI_TIMEOUT=60 CI_STAGE=presets CI_PLACE=elsewhere CI_WORK="$own")
+nested run presets
+expect_left "settings that the stages do not see, and the runner's own variables set outside" 0
+mkdir "$own/run/tests/relative-tmp"
+(cd "$own/run/tests" && env "${contributor[@]}" TMPDIR=relative-tmp bash ../.ci/run presets) >"$own/relative.log" 2>&1 \
+  && [ -z "$(ls -A "$own/run/tests/relative-tmp")" ] || { log=$own/relative.log && control_failed \
+  "a TMPDIR relative to the folder the run starts in: the run failed, or left files there"; }
+rmdir "$own/run/tests/relative-tmp"
+while IFS='|' read -r name option release; do
+  lying "$name" "case \" \$* \" in *\" $option \"*) echo \"$name: unrecognized option '$option'\" >&2 && exit 1 ;; esac
+exec /usr/bin/$name \"\$@\""
+  nested run presets
+  expect "a $name without $option" 1 "CI failed in the set-up: '$name $option( KILL)? true' failed: the runner needs\
+ $name to take $option, which $release and newer have"
+done <<'TOOLS'
+env|--default-signal|coreutils 8.31
+setsid|--wait|util-linux 2.24
+setpriv|--pdeathsig|util-linux 2.33
+TOOLS
+rm "$own/run/README.md"
+nested_env=(CI_STAGE=presets)
+nested run presets
+expect "a tracked file missing, with CI_STAGE set outside" 1 \
+  "CI failed in the set-up: git tracks README.md, missing from the working tree: .*"
+git -C "$own/run" checkout -q -- README.md
+nested_env=()
+# The runner, edited in place during a run, as an editor that writes the file anew does.
+stand_in presets 'printf "# a line that the run did not read\n" | cat - "$checkout/.ci/run" >"$own/run.edited"
+cat "$own/run.edited" >"$checkout/.ci/run" && sleep 1'
+nested run presets
+expect_left "the runner edited during its run" 0
+git -C "$own/run" checkout -q -- .ci/run
+echo "settings are checked, a tool too old is named, and the runner reads itself whole"
+
 section "what a stage reports, and every step's output kept"
 stand_in compilers 'echo "the compilers stand-in ran"'
 stand_in benchmark 'reported "the stand-in'\''s figures" echo "ratio: 1.00"'
@@ -220,7 +347,7 @@ nested_env=(PATH="$own/no-unshare:$PATH")
 nested_ignored=INT,HUP
 nested run
 nested_ignored=''
-fallback='CI: no PID namespace can be made here \(unshare .* true failed\), so only the parent-death signal'
+fallback='CI: no PID namespace can be made here \(unshare .* true failed: .*\), so only the parent-death signal'
 fallback+=' ends a stage, .*'
 expect "a full run without PID namespaces, with INT and HUP ignored, and the checkout changed during the run" 0
 head -n 1 "$log" | grep -qxE "$fallback" && tail -n 1 "$log" | grep -qxE "$fallback" \

@@ -40,12 +40,10 @@ export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 section() { printf '\n==== %s\n' "$*"; }
 # die MESSAGE: fails the stage, naming it, and leaves a mark by which the
 # runner tells a stage that said why it failed from one that did not. The
-# runner's steps (.ci/stage) name themselves in CI_PLACE and CI_STEP, and
-# take this exit for a deliberate one.
+# runner's steps (.ci/stage) name themselves in CI_PLACE and CI_STEP.
 die() {
   echo "CI failed in ${CI_PLACE:-${CI_STAGE:+stage }${CI_STAGE:-the set-up}}: $*" >&2
   said_why
-  exiting=yes
   exit 1
 }
 said_why() {
@@ -398,33 +396,43 @@ stand_in() {
   git -C "$own/run" add -A
 }
 # nested COPY ARGUMENT...: runs the runner in the copy $own/COPY (through
-# the command in the array nested_as, if any) with CI unset, or as the array
-# nested_env sets it, no input, every signal at its default (but those
+# the command in the array nested_as, if any) as a contributor's own run
+# starts: with CI and every variable named CI_ unset, or as the array
+# nested_env sets them, no input, every signal at its default (but those
 # that nested_ignored lists, comma-separated, ignored) and its folder in
 # $own/tmp, giving its status in $status and its output in $log, whose last
 # lines it shows indented. It is stopped after 5 minutes.
 nested_as=() nested_env=() nested_ignored=''
+# (env's arguments that unset CI and every variable named CI_.)
+contributor=(-u CI)
+for name in "${!CI_@}"; do contributor+=(-u "$name"); done
 nested() {
   local copy=$own/$1
   shift
   log=$copy.log status=0
   mkdir -p "$own/tmp"
   # (timeout starts its command with INT and HUP at their defaults.)
-  (cd "$copy" && exec "${nested_as[@]}" env --default-signal -u CI TMPDIR="$own/tmp" "${nested_env[@]}" \
+  (cd "$copy" && exec "${nested_as[@]}" env --default-signal "${contributor[@]}" TMPDIR="$own/tmp" "${nested_env[@]}" \
     timeout 300 env ${nested_ignored:+"--ignore-signal=$nested_ignored"} bash .ci/run "$@") \
     </dev/null >"$log" 2>&1 || status=$?
   tail -n 3 "$log" | sed 's/^/  | /'
 }
 # expect WHAT STATUS [LINE...]: fails, naming the control WHAT and showing
 # what the nested run printed, unless it ended with STATUS and printed each
-# LINE, an extended regular expression for a whole line.
+# LINE, an extended regular expression for a whole line, and no line
+# "CI failed ..." (after ctest's "N: " where it shows a stage's output as it
+# goes) but those.
 expect() {
-  local what=$1 wanted=$2 line
+  local what=$1 wanted=$2 line failed
   shift 2
   [ "$status" = "$wanted" ] || control_failed "$what: the nested run ended with status $status, not $wanted"
   for line in "$@"; do
     grep -qxE -- "$line" "$log" || control_failed "$what: the nested run printed no line that matches: $line"
   done
+  while IFS= read -r failed; do
+    for line in "$@"; do [[ $failed =~ ^($line)$ ]] && continue 2; done
+    control_failed "$what: the nested run printed a failure line that the control does not expect: $failed"
+  done < <(grep -E '^([0-9]+: )?CI failed' "$log" | sed -E 's/^[0-9]+: //')
 }
 control_failed() {
   sed 's/^/  | /' "$log" >&2
