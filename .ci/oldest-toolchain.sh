@@ -61,9 +61,10 @@ found_oldest_googletest() {
 }
 found_oldest_googletest build
 # Debian's GoogleTest 1.12 headers are in /usr/include, which the
-# compiler searches anyway: the unit tests must have read 1.11.0's.
+# compiler searches anyway: the unit tests must have read 1.11.0's. (The
+# dependency file writes a space in a path as "\ ".)
 depends=build/tests/CMakeFiles/add_test.dir/add_test.cpp.o.d
-grep -q "$oldest/googletest/include/gtest/gtest.h" "$depends" && ! grep -q '/usr/include/gtest/' "$depends" \
+grep -qF "${oldest// /\\ }/googletest/include/gtest/gtest.h" "$depends" && ! grep -q '/usr/include/gtest/' "$depends" \
   || die "the unit tests were not compiled against GoogleTest 1.11.0's headers ($depends)"
 echo "the README's commands work with CMake 3.22.1, g++ 11 and GoogleTest 1.11.0, and every test passes"
 # A changed output fails its one test with what differs and the next step,
