@@ -120,7 +120,7 @@ grep -q 'interrupted by user' "$log" && control_failed "a hangup under nohup rea
 stop plain KILL
 expect "SIGKILL to the runner" 137
 sleep 1
-! pgrep -af -- "$own/tmp/tours-ci" || control_failed "SIGKILL to the runner: something of its run goes on"
+! pgrep -af -- "$own/tmp/tours ci" || control_failed "SIGKILL to the runner: something of its run goes on"
 pkill -KILL -f -- "^$STAND_IN_MARK" && ! grep -q '^CI: no PID namespace' "$log" \
   && control_failed "SIGKILL to the runner: a daemon outlived the run"
 left=$(ls -A "$own/tmp") && [ -n "$left" ] ||
