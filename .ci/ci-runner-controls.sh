@@ -284,9 +284,10 @@ nested_env=(CI_JUNIT="$own/steps.xml" CI_TIMEOUT=60 CI_STAGE=presets CI_PLACE=el
 nested run presets
 expect_left "settings that the stages do not see, and the runner's own variables set outside" 0
 mkdir "$own/run/tests/relative-tmp"
-(cd "$own/run/tests" && env "${contributor[@]}" TMPDIR=relative-tmp bash ../.ci/run presets) >"$own/relative.log" 2>&1 \
-  && [ -z "$(ls -A "$own/run/tests/relative-tmp")" ] || { log=$own/relative.log && control_failed \
-  "a TMPDIR relative to the folder the run starts in: the run failed, or left files there"; }
+log=$own/relative.log
+(cd "$own/run/tests" && env "${contributor[@]}" TMPDIR=relative-tmp bash ../.ci/run presets) >"$log" 2>&1 \
+  && [ -z "$(ls -A "$own/run/tests/relative-tmp")" ] \
+  || control_failed "a TMPDIR relative to the folder the run starts in: the run failed, or left files there"
 rmdir "$own/run/tests/relative-tmp"
 while IFS='|' read -r name option release; do
   lying "$name" "case \" \$* \" in *\" $option \"*) echo \"$name: unrecognized option '$option'\" >&2 && exit 1 ;; esac
