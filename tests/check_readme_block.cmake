@@ -67,8 +67,10 @@ endif()
 if(ALONE)
   string(APPEND wanted "${reports}")
 elseif(NOT shows STREQUAL reference)
+  # The report names the opening fence without its indentation.
+  string(STRIP "${FENCE}" fence)
   string(APPEND wanted
-    "The README's block for demo differs from tests/demo.expected: the ${FENCE}text block under ### `demo` in "
+    "The README's block for demo differs from tests/demo.expected: the ${fence}text block under ### `demo` in "
     "README.md must hold that file's text, line for line. Each line of README.md that differs, '-' as it is and "
     "'+' as it should be:\n${reports}")
 endif()
