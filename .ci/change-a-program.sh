@@ -14,7 +14,9 @@
 # passes. Accepting the output of a program that fails must leave its
 # reference as it was, and its test must not offer to; a debug print to
 # standard error must be named by a write-error test too, which knows the
-# reason; a program not built is named, with the command that builds it. Then a second change
+# reason, as it does past a thousand lines, and a program that prints
+# nothing gets told that those tests need output; a program not built is
+# named, with the command that builds it. Then a second change
 # puts a CR before each of gentour's LFs, which a diff does not show: the
 # failure must say that only CRs differ and where, accepting must keep
 # every byte, and with the size updated (the block shows no CR) every test
@@ -89,34 +91,57 @@ if grep -q 'accept' "$own/failing.log"; then
   die "the test of a program that failed offers to accept its output"
 fi
 echo "and its test says nothing of accepting"
-# A debug print to standard error, in a copy of its own: it flushes the
-# standard output first, so a write-error test fails with another message,
-# and must say to remove the print, and why the message changed.
+# A debug print to standard error, in a copy of its own: writing it flushes
+# the standard output first, and that is the write that fails. Its reason
+# is kept, so the write-error test finds the message it expects, and says
+# only to remove the print.
 copy_tracked "$own/debug"
 sed -i 's/^\(    std::cout << "Working with Templates.*\)$/\1\n    std::cerr << "debug\\n";/' "$own/debug/gentour/main.cpp"
 grep -qF 'std::cerr << "debug\n";' "$own/debug/gentour/main.cpp" || die "the debug print no longer applies to gentour/main.cpp"
 cmake -S "$own/debug" -B "$own/debug/build" -DBUILD_TESTING=ON >/dev/null
-cmake --build "$own/debug/build" --target gentour broken_stdout >/dev/null
-! ctest --test-dir "$own/debug/build" -R '^gentour\.write_error\.closed_stdout$' --output-on-failure >"$own/debug.log" 2>&1 \
-  && grep -qF 'remove what writes to standard error. Writing to std::cerr flushes std::cout first' "$own/debug.log" || {
-  cat "$own/debug.log" >&2
-  die "with a debug print to standard error, the write-error test does not fail saying to remove it, and why"
+# debug_print_named: gentour's test of a closed standard output fails, saying only to remove the print.
+debug_print_named() {
+  cmake --build "$own/debug/build" --target gentour broken_stdout >/dev/null
+  local wanted='this one line, which is there as expected: remove what writes to standard error.'
+  ! ctest --test-dir "$own/debug/build" -R '^gentour\.write_error\.closed_stdout$' --output-on-failure \
+    >"$own/debug.log" 2>&1 && grep -qF "$wanted" "$own/debug.log" || {
+    cat "$own/debug.log" >&2
+    die "with a debug print to standard error $1, the write-error test does not say only to remove it"
+  }
 }
-echo "with a debug print to standard error, the write-error test says to remove it, and why its message changed"
-# The print as main's first line, before anything is written: the message
-# is the one expected, and the test says only to remove the print.
+debug_print_named "after the first write"
+# The print as main's first line, before anything is written.
 sed -i '/std::cerr << "debug\\n";/d; /^int main()$/{n;s/$/\n    std::cerr << "debug\\n";/}' \
   "$own/debug/gentour/main.cpp"
 grep -A 2 -x 'int main()' "$own/debug/gentour/main.cpp" | grep -qxF '    std::cerr << "debug\n";' \
   || die "the debug print no longer goes first in gentour's main"
-cmake --build "$own/debug/build" --target gentour >/dev/null
-! ctest --test-dir "$own/debug/build" -R '^gentour\.write_error\.closed_stdout$' --output-on-failure >"$own/debug.log" 2>&1 \
-  && grep -qF 'this one line, which is there as expected: remove what writes to standard error.' "$own/debug.log" \
-  && ! grep -qF 'another reason' "$own/debug.log" || {
-  cat "$own/debug.log" >&2
-  die "with a debug print first in main, the write-error test does not say only to remove it"
+debug_print_named "first in main"
+echo "with a debug print to standard error, after the first write or first in main, the write-error test says"
+echo "only to remove it"
+# A learner's loop of a thousand lines, well past the standard output's
+# buffer, so that the write that fails comes long before the end: each
+# write-error test still finds its reason.
+copy_tracked "$own/long"
+sed -i 's/^    return flushStandardOutput(writes);$/    for (int line = 1; line <= 1000; ++line) {\n\
+        std::cout << "Line " << line << newLine;\n    }\n&/' "$own/long/gentour/main.cpp"
+grep -qxF '        std::cout << "Line " << line << newLine;' "$own/long/gentour/main.cpp" \
+  || die "the loop of a thousand lines no longer applies to gentour/main.cpp"
+cmake -S "$own/long" -B "$own/long/build" -DBUILD_TESTING=ON >/dev/null
+cmake --build "$own/long/build" --target gentour broken_stdout >/dev/null
+[ "$("$own/long/build/gentour" | wc -c)" -gt 10000 ] \
+  || die "the loop of a thousand lines no longer makes gentour print over 10,000 bytes"
+run_tests "$own/long.log" ctest --test-dir "$own/long/build" -R '^gentour\.write_error\.' --no-tests=error
+echo "with a thousand more lines, each write-error test finds the reason of the write that failed"
+# The same copy, printing nothing: the write-error tests fail, saying that they need output.
+sed -i '/^    WriteReasonKeeper writes;$/a\    return flushStandardOutput(writes);' "$own/long/gentour/main.cpp"
+cmake --build "$own/long/build" --target gentour >/dev/null
+! ctest --test-dir "$own/long/build" -R '^gentour\.write_error\.' --output-on-failure >"$own/silent.log" 2>&1 \
+  && [ "$(grep -cF 'A status of 0 means that it printed nothing, and these tests need output' "$own/silent.log")" \
+    = "$(ctest --test-dir "$own/long/build" -N -R '^gentour\.write_error\.' | grep -c 'Test *#')" ] || {
+  cat "$own/silent.log" >&2
+  die "with gentour printing nothing, the write-error tests do not each say that they need output"
 }
-echo "with the debug print first in main, the write-error test says only to remove it"
+echo "with gentour printing nothing, each write-error test says that it needs output"
 # A program that is not there, as after building one configuration of a
 # multi-configuration tree and testing another: the test names it, and the
 # command that builds it for that tree, in one line, and shows no diff.

@@ -11,28 +11,86 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
 namespace {
 
+// std::cout's buffer, watched. A stream whose write has failed writes
+// nothing more, so in a long output the write that fails can come long
+// before the final flush, and errno may have changed by then. This buffer
+// hands each write on to std::cout's own and reads errno the moment one
+// fails, keeping the first reason for the message.
+class WriteReasonKeeper : public std::streambuf {
+  public:
+    // Takes over std::cout's buffer for as long as it lives.
+    WriteReasonKeeper() : destination_(std::cout.rdbuf(this)) {}
+    ~WriteReasonKeeper() override
+    {
+        std::cout.rdbuf(destination_);
+    }
+    WriteReasonKeeper(const WriteReasonKeeper&) = delete;
+    WriteReasonKeeper& operator=(const WriteReasonKeeper&) = delete;
+
+    // The errno of the first write that failed; 0 if none failed, or if
+    // the one that failed did not say why.
+    int reason() const
+    {
+        return reason_;
+    }
+
+  private:
+    std::streamsize xsputn(const char* bytes, std::streamsize count) override
+    {
+        errno = 0;
+        const std::streamsize written = destination_->sputn(bytes, count);
+        keepReasonIf(written != count);
+        return written;
+    }
+
+    int_type overflow(int_type byte) override
+    {
+        if (traits_type::eq_int_type(byte, traits_type::eof())) {
+            return traits_type::not_eof(byte);
+        }
+        errno = 0;
+        const int_type written = destination_->sputc(traits_type::to_char_type(byte));
+        keepReasonIf(traits_type::eq_int_type(written, traits_type::eof()));
+        return written;
+    }
+
+    int sync() override
+    {
+        errno = 0;
+        const int result = destination_->pubsync();
+        keepReasonIf(result != 0);
+        return result;
+    }
+
+    void keepReasonIf(bool failed)
+    {
+        if (failed && reason_ == 0) {
+            reason_ = errno;
+        }
+    }
+
+    std::streambuf* destination_;
+    int reason_ = 0;
+};
+
 // Pushes the buffered output to its destination and turns a failed write
 // into a message and a failing exit status. Without this check the program
 // would exit 0 even when its output never arrived (a full disk, a closed
 // descriptor), and the caller would take a loss for a success.
-int flushStandardOutput()
+int flushStandardOutput(const WriteReasonKeeper& writes)
 {
-    errno = 0;
-    std::cout.flush();
-    if (std::cout) {
+    if (std::cout.flush()) {
         return EXIT_SUCCESS;
     }
-    // errno is only meaningful if the failing write set it; a stream that
-    // failed earlier leaves nothing to report but the failure itself.
-    const int writeError = errno;
     std::cerr << "seqtour: write error";
-    if (writeError != 0) {
-        std::cerr << ": " << std::strerror(writeError);
+    if (writes.reason() != 0) {
+        std::cerr << ": " << std::strerror(writes.reason());
     }
     std::cerr << '\n';
     return EXIT_FAILURE;
@@ -42,6 +100,7 @@ int flushStandardOutput()
 
 int main()
 {
+    WriteReasonKeeper writes;
     const std::vector<int> ages{14, 33, 24, 53, 20};
     int forLoopTotal = 0;
     int rangedForTotal = 0;
@@ -82,5 +141,5 @@ int main()
     position = static_cast<int>(sentence.find(':'));
     std::cout << "The first colon is at postion " << position << "\n\n";
 
-    return flushStandardOutput();
+    return flushStandardOutput(writes);
 }

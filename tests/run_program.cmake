@@ -18,6 +18,8 @@
 #                                          to judge by what it printed (see below)
 #         [-D BUILT_FILES=<list>]          the programs the command runs, which must exist
 #         [-D BUILD_COMMAND=<command>]     the command that builds them, named if they do not
+#         [-D UNWRITABLE_OUTPUT=ON]        the command gives the program a standard output that
+#                                          takes no byte: an exit status of 0 is explained
 #         -P run_program.cmake -- <command> [<argument>...]
 #
 # Each failed check is reported by a line that opens "The exit status
@@ -160,7 +162,15 @@ execute_process(
 )
 
 if(NOT actual_status STREQUAL EXPECTED_STATUS)
-  fail("The exit status differs: expected ${EXPECTED_STATUS}, got ${actual_status}.")
+  set(next_step "")
+  if(UNWRITABLE_OUTPUT AND actual_status STREQUAL "0")
+    set(next_step
+      "\nThis test gives the program a standard output that takes no byte, so a program that prints "
+      "must fail to write. A status of 0 means that it printed nothing, and these tests need output, "
+      "or that it no longer reports a failed write, as flushStandardOutput() does at the end of main."
+    )
+  endif()
+  fail("The exit status differs: expected ${EXPECTED_STATUS}, got ${actual_status}." ${next_step})
 endif()
 
 # Windows text mode writes each "\n" as CR LF; standard error is text.
@@ -177,9 +187,7 @@ if(NOT actual_error STREQUAL expected_error)
     )
   else()
     # A line of the program's own beside the message. Where the message is
-    # the one expected, that line is all that is wrong; where it is not,
-    # writing the line flushed the standard output first, so the write
-    # failed there, earlier, and its reason is not known.
+    # the one expected, that line is all that is wrong.
     set(next_step "")
     string(REGEX MATCHALL "\n" error_lines "${actual_error}")
     list(LENGTH error_lines error_line_count)
@@ -191,8 +199,7 @@ if(NOT actual_error STREQUAL expected_error)
       )
     elseif(error_line_count GREATER 1)
       set(next_step
-        "\nThe program wrote more there than this one line: remove what writes to standard error. "
-        "Writing to std::cerr flushes std::cout first, so the write failed then, and with another reason, or none."
+        "\nThe program wrote more there than this one line: remove what writes to standard error."
       )
     endif()
     fail("The standard error differs: expected\n[${expected_error}]\ngot\n[${actual_error}]" ${next_step})
