@@ -122,7 +122,7 @@ echo "only to remove it"
 # buffer, so that the write that fails comes long before the end: each
 # write-error test still finds its reason.
 copy_tracked "$own/long"
-sed -i 's/^    return flushStandardOutput(writes);$/    for (int line = 1; line <= 1000; ++line) {\n\
+sed -i 's/^    return writes.flushStandardOutput();$/    for (int line = 1; line <= 1000; ++line) {\n\
         std::cout << "Line " << line << newLine;\n    }\n&/' "$own/long/gentour/main.cpp"
 grep -qxF '        std::cout << "Line " << line << newLine;' "$own/long/gentour/main.cpp" \
   || die "the loop of a thousand lines no longer applies to gentour/main.cpp"
@@ -133,7 +133,7 @@ cmake --build "$own/long/build" --target gentour broken_stdout >/dev/null
 run_tests "$own/long.log" ctest --test-dir "$own/long/build" -R '^gentour\.write_error\.' --no-tests=error
 echo "with a thousand more lines, each write-error test finds the reason of the write that failed"
 # The same copy, printing nothing: the write-error tests fail, saying that they need output.
-sed -i '/^    WriteReasonKeeper writes;$/a\    return flushStandardOutput(writes);' "$own/long/gentour/main.cpp"
+sed -i '/^    WriteReasonKeeper writes;$/a\    return writes.flushStandardOutput();' "$own/long/gentour/main.cpp"
 cmake --build "$own/long/build" --target gentour >/dev/null
 ! ctest --test-dir "$own/long/build" -R '^gentour\.write_error\.' --output-on-failure >"$own/silent.log" 2>&1 \
   && [ "$(grep -cF 'A status of 0 means that it printed nothing, and these tests need output' "$own/silent.log")" \

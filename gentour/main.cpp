@@ -31,11 +31,22 @@ class WriteReasonKeeper : public std::streambuf {
     WriteReasonKeeper(const WriteReasonKeeper&) = delete;
     WriteReasonKeeper& operator=(const WriteReasonKeeper&) = delete;
 
-    // The errno of the first write that failed; 0 if none failed, or if
-    // the one that failed did not say why.
-    int reason() const
+    // Pushes the buffered output to its destination and turns a failed
+    // write into a message and a failing exit status. Without this check
+    // the program would exit 0 even when its output never arrived (a full
+    // disk, a closed descriptor), and the caller would take a loss for a
+    // success.
+    int flushStandardOutput()
     {
-        return reason_;
+        if (std::cout.flush()) {
+            return EXIT_SUCCESS;
+        }
+        std::cerr << "gentour: write error";
+        if (reason_ != 0) {
+            std::cerr << ": " << std::strerror(reason_);
+        }
+        std::cerr << '\n';
+        return EXIT_FAILURE;
     }
 
   private:
@@ -66,6 +77,8 @@ class WriteReasonKeeper : public std::streambuf {
         return result;
     }
 
+    // Keeps the errno of the first write that failed; it stays 0 if the
+    // write that failed did not say why.
     void keepReasonIf(bool failed)
     {
         if (failed && reason_ == 0) {
@@ -77,28 +90,14 @@ class WriteReasonKeeper : public std::streambuf {
     int reason_ = 0;
 };
 
-// Pushes the buffered output to its destination and turns a failed write
-// into a message and a failing exit status. Without this check the program
-// would exit 0 even when its output never arrived (a full disk, a closed
-// descriptor), and the caller would take a loss for a success.
-int flushStandardOutput(const WriteReasonKeeper& writes)
-{
-    if (std::cout.flush()) {
-        return EXIT_SUCCESS;
-    }
-    std::cerr << "gentour: write error";
-    if (writes.reason() != 0) {
-        std::cerr << ": " << std::strerror(writes.reason());
-    }
-    std::cerr << '\n';
-    return EXIT_FAILURE;
-}
-
 }  // namespace
 
 int main()
 {
+    // From here on, a failed write to std::cout is reported at the end of
+    // main, with its reason.
     WriteReasonKeeper writes;
+
     // One separator object, written after every line.
     const std::string newLine = "\n\n";
     const std::string firstName = "Zarvo ";
@@ -124,5 +123,5 @@ int main()
     fullName = add(firstName, lastName);
     std::cout << "Your full name is: " << fullName << newLine;
 
-    return flushStandardOutput(writes);
+    return writes.flushStandardOutput();
 }

@@ -33,11 +33,22 @@ class WriteReasonKeeper : public std::streambuf {
     WriteReasonKeeper(const WriteReasonKeeper&) = delete;
     WriteReasonKeeper& operator=(const WriteReasonKeeper&) = delete;
 
-    // The errno of the first write that failed; 0 if none failed, or if
-    // the one that failed did not say why.
-    int reason() const
+    // Pushes the buffered output to its destination and turns a failed
+    // write into a message and a failing exit status. Without this check
+    // the program would exit 0 even when its output never arrived (a full
+    // disk, a closed descriptor), and the caller would take a loss for a
+    // success.
+    int flushStandardOutput()
     {
-        return reason_;
+        if (std::cout.flush()) {
+            return EXIT_SUCCESS;
+        }
+        std::cerr << "seqtour: write error";
+        if (reason_ != 0) {
+            std::cerr << ": " << std::strerror(reason_);
+        }
+        std::cerr << '\n';
+        return EXIT_FAILURE;
     }
 
   private:
@@ -68,6 +79,8 @@ class WriteReasonKeeper : public std::streambuf {
         return result;
     }
 
+    // Keeps the errno of the first write that failed; it stays 0 if the
+    // write that failed did not say why.
     void keepReasonIf(bool failed)
     {
         if (failed && reason_ == 0) {
@@ -79,28 +92,14 @@ class WriteReasonKeeper : public std::streambuf {
     int reason_ = 0;
 };
 
-// Pushes the buffered output to its destination and turns a failed write
-// into a message and a failing exit status. Without this check the program
-// would exit 0 even when its output never arrived (a full disk, a closed
-// descriptor), and the caller would take a loss for a success.
-int flushStandardOutput(const WriteReasonKeeper& writes)
-{
-    if (std::cout.flush()) {
-        return EXIT_SUCCESS;
-    }
-    std::cerr << "seqtour: write error";
-    if (writes.reason() != 0) {
-        std::cerr << ": " << std::strerror(writes.reason());
-    }
-    std::cerr << '\n';
-    return EXIT_FAILURE;
-}
-
 }  // namespace
 
 int main()
 {
+    // From here on, a failed write to std::cout is reported at the end of
+    // main, with its reason.
     WriteReasonKeeper writes;
+
     const std::vector<int> ages{14, 33, 24, 53, 20};
     int forLoopTotal = 0;
     int rangedForTotal = 0;
@@ -141,5 +140,5 @@ int main()
     position = static_cast<int>(sentence.find(':'));
     std::cout << "The first colon is at postion " << position << "\n\n";
 
-    return flushStandardOutput(writes);
+    return writes.flushStandardOutput();
 }

@@ -167,7 +167,7 @@ if(NOT actual_status STREQUAL EXPECTED_STATUS)
     set(next_step
       "\nThis test gives the program a standard output that takes no byte, so a program that prints "
       "must fail to write. A status of 0 means that it printed nothing, and these tests need output, "
-      "or that it no longer reports a failed write, as flushStandardOutput() does at the end of main."
+      "or that it no longer reports a failed write, as writes.flushStandardOutput() does at the end of main."
     )
   endif()
   fail("The exit status differs: expected ${EXPECTED_STATUS}, got ${actual_status}." ${next_step})
