@@ -13,10 +13,10 @@
 # CommonMark reading of the README does; with both updated every test
 # passes. Accepting the output of a program that fails must leave its
 # reference as it was, and its test must not offer to; a debug print to
-# standard error must be named by a write-error test too, which knows the
-# reason, as it does past a thousand lines, and a program that prints
-# nothing gets told that those tests need output; a program not built is
-# named, with the command that builds it. Then a second change
+# standard error must be named by a write-error test too. Those tests find
+# the reason of the write that failed past a thousand lines, and tell a
+# program that prints nothing that they need output. A program not built
+# is named, with the command that builds it. Then a second change
 # puts a CR before each of gentour's LFs, which a diff does not show: the
 # failure must say that only CRs differ and where, accepting must keep
 # every byte, and with the size updated (the block shows no CR) every test
@@ -131,17 +131,25 @@ cmake --build "$own/long/build" --target gentour broken_stdout >/dev/null
 [ "$("$own/long/build/gentour" | wc -c)" -gt 10000 ] \
   || die "the loop of a thousand lines no longer makes gentour print over 10,000 bytes"
 run_tests "$own/long.log" ctest --test-dir "$own/long/build" -R '^gentour\.write_error\.' --no-tests=error
-echo "with a thousand more lines, each write-error test finds the reason of the write that failed"
+# The same lines put a character at a time, so that the write that fails is a put().
+replace_in "$own/long/gentour/main.cpp" '        std::cout << "Line " << line << newLine;' \
+  "        std::cout.put('L').put('i').put('n').put('e').put('\\n');"
+grep -qF "std::cout.put('L')" "$own/long/gentour/main.cpp" || die "the loop of puts no longer applies to gentour/main.cpp"
+cmake --build "$own/long/build" --target gentour >/dev/null
+run_tests "$own/long.log" ctest --test-dir "$own/long/build" -R '^gentour\.write_error\.' --no-tests=error
+echo "with a thousand more lines, written by << or by put(), each write-error test finds the reason of the"
+echo "write that failed"
 # The same copy, printing nothing: the write-error tests fail, saying that they need output.
 sed -i '/^    WriteReasonKeeper writes;$/a\    return writes.flushStandardOutput();' "$own/long/gentour/main.cpp"
 cmake --build "$own/long/build" --target gentour >/dev/null
-! ctest --test-dir "$own/long/build" -R '^gentour\.write_error\.' --output-on-failure >"$own/silent.log" 2>&1 \
-  && [ "$(grep -cF 'A status of 0 means that it printed nothing, and these tests need output' "$own/silent.log")" \
-    = "$(ctest --test-dir "$own/long/build" -N -R '^gentour\.write_error\.' | grep -c 'Test *#')" ] || {
+unwritable='^gentour\.(write_error\..*|no_reader_ends_by_sigpipe)$'
+! ctest --test-dir "$own/long/build" -R "$unwritable" --output-on-failure >"$own/silent.log" 2>&1 \
+  && [ "$(grep -cF 'either it printed nothing, and these tests need output' "$own/silent.log")" \
+    = "$(ctest --test-dir "$own/long/build" -N -R "$unwritable" | grep -c 'Test *#')" ] || {
   cat "$own/silent.log" >&2
-  die "with gentour printing nothing, the write-error tests do not each say that they need output"
+  die "with gentour printing nothing, the tests of an unwritable output do not each say that they need output"
 }
-echo "with gentour printing nothing, each write-error test says that it needs output"
+echo "with gentour printing nothing, each test of an unwritable output says that it needs output"
 # A program that is not there, as after building one configuration of a
 # multi-configuration tree and testing another: the test names it, and the
 # command that builds it for that tree, in one line, and shows no diff.

@@ -24,11 +24,15 @@ namespace {
 // fails, keeping the first reason for the message.
 class WriteReasonKeeper : public std::streambuf {
   public:
-    // Takes over std::cout's buffer for as long as it lives.
+    // Takes over std::cout's buffer for as long as it lives. A call that
+    // gives std::cout a buffer of its own, such as
+    // std::ios::sync_with_stdio(false), belongs before it.
     WriteReasonKeeper() : destination_(std::cout.rdbuf(this)) {}
     ~WriteReasonKeeper() override
     {
-        std::cout.rdbuf(destination_);
+        if (std::cout.rdbuf() == this) {
+            std::cout.rdbuf(destination_);
+        }
     }
     WriteReasonKeeper(const WriteReasonKeeper&) = delete;
     WriteReasonKeeper& operator=(const WriteReasonKeeper&) = delete;

@@ -165,9 +165,9 @@ if(NOT actual_status STREQUAL EXPECTED_STATUS)
   set(next_step "")
   if(UNWRITABLE_OUTPUT AND actual_status STREQUAL "0")
     set(next_step
-      "\nThis test gives the program a standard output that takes no byte, so a program that prints "
-      "must fail to write. A status of 0 means that it printed nothing, and these tests need output, "
-      "or that it no longer reports a failed write, as writes.flushStandardOutput() does at the end of main."
+      "\nThis test gives the program a standard output that accepts no bytes, so a program that prints "
+      "something fails. It exited 0: either it printed nothing, and these tests need output, or main no "
+      "longer ends by returning flushStandardOutput(), which reports a failed write."
     )
   endif()
   fail("The exit status differs: expected ${EXPECTED_STATUS}, got ${actual_status}." ${next_step})
