@@ -198,7 +198,7 @@ grep -A 1 -xF "The README's size for gentour differs from tests/gentour.expected
 ($size_after bytes); make it ($no_lf_size bytes)." "$own/no-lf.log" | tail -n 1 \
   | grep -qxF "tests/gentour.expected's last line ends without an LF, which the block cannot show and the size does not count." \
   && [ "$(grep -c 'without an LF' "$own/no-lf.log")" = 1 ] \
-  && grep -A 2 -xF "README.md line $blank_line:" "$own/no-lf.log" | tr '\n' '|' | grep -qxF -- "README.md line $blank_line:|-|" || {
+  && grep -A 1 -xF "README.md line $blank_line:" "$own/no-lf.log" | tr '\n' '|' | grep -qxF -- "README.md line $blank_line:|-|" || {
   tail -n 30 "$own/no-lf.log" >&2
   die "readme.gentour does not name the size (line $size_line), once why it is a byte short, and the blank line $blank_line"
 }
