@@ -1,4 +1,4 @@
-# The README's way of changing a program: a diff, accept-output, the README's block and size, CRs kept.
+# The README's way of changing a program: a diff, accept-output, the README's block and size, a last LF dropped, CRs kept.
 #
 # The README tells a learner to edit a program, see the output test fail,
 # accept the new output, update the README's block and the size above it,
@@ -11,12 +11,15 @@
 # fails in readme.gentour alone, naming in one run the README's line of the
 # stale size and of the stale block, with what belongs there, as CI's own
 # CommonMark reading of the README does; with both updated every test
+# passes. A second change drops gentour's last LF, which the block cannot
+# show: readme.gentour asks for the block's blank last line to go and for
+# the size to count a byte fewer, saying why once, and followed, every test
 # passes. Accepting the output of a program that fails must leave its
 # reference as it was, and its test must not offer to; a debug print to
 # standard error must be named by a write-error test too. Those tests find
 # the reason of the write that failed past a thousand lines, and tell a
 # program that prints nothing that they need output. A program not built
-# is named, with the command that builds it. Then a second change
+# is named, with the command that builds it. Then a third change
 # puts a CR before each of gentour's LFs, which a diff does not show: the
 # failure must say that only CRs differ and where, accepting must keep
 # every byte, and with the size updated (the block shows no CR) every test
@@ -204,6 +207,45 @@ replace_in README.md "($size_before bytes)" "($size_after bytes)"
 run_tests "$own/accepted.log" bash -c "$test_command"
 readme_blocks_match .
 echo "with the block and the size updated, every test passes, and CI's README check agrees"
+
+# A change that drops the LF after gentour's last line, which a block cannot
+# show: the README's test asks for the block to end with that line and for
+# the size to count one byte fewer, and says why, once. Followed as it says,
+# every test passes; then the change is taken back for the next one.
+cp gentour/main.cpp "$own/main.cpp.kept"
+cp README.md "$own/README.md.kept"
+cp tests/gentour.expected "$own/gentour.expected.kept"
+sed -i 's/<< fullName << newLine;/<< fullName;/' gentour/main.cpp
+grep -qF '<< fullName;' gentour/main.cpp || die "the change that drops gentour's last LF no longer applies to gentour/main.cpp"
+bash -c "$accept_command" >/dev/null
+no_lf_size=$(wc -c <tests/gentour.expected)
+[ -n "$(tail -c 1 tests/gentour.expected)" ] || die "gentour's output still ends with an LF after its last line changed"
+if bash -c "$test_command" >"$own/no-lf.log" 2>&1; then
+  die "the README's test command passed while README.md shows gentour's last line with an LF that it no longer prints"
+fi
+failed=$(failed_tests "$own/no-lf.log")
+[ "$failed" = readme.gentour ] || die "with gentour's last LF dropped, the tests '$failed' failed, not readme.gentour alone"
+size_line=$(grep -n "($size_after bytes)" README.md | cut -d: -f1)
+blank_line=$(($(grep -n '^Your full name is: ' README.md | cut -d: -f1) + 1))
+grep -A 1 -xF "The README's size for gentour differs from tests/gentour.expected's: README.md line $size_line says \
+($size_after bytes); make it ($no_lf_size bytes)." "$own/no-lf.log" | tail -n 1 \
+  | grep -qxF "tests/gentour.expected's last line ends without an LF, which the block cannot show and the size does not count." \
+  && [ "$(grep -c 'without an LF' "$own/no-lf.log")" = 1 ] \
+  && grep -A 1 -xF "README.md line $blank_line:" "$own/no-lf.log" | tr '\n' '|' | grep -qxF -- "README.md line $blank_line:|-|" || {
+  tail -n 30 "$own/no-lf.log" >&2
+  die "readme.gentour does not name the size (line $size_line), once why it is a byte short, and the blank line $blank_line"
+}
+echo "with gentour's last LF dropped, readme.gentour names the size, says once why, and the line to remove:"
+grep -E "^The README's|without an LF" "$own/no-lf.log"
+replace_in README.md "($size_after bytes)" "($no_lf_size bytes)"
+sed -i "${blank_line}d" README.md
+run_tests "$own/no-lf-followed.log" bash -c "$test_command"
+readme_blocks_match .
+echo "followed as it says, every test passes, and CI's README check agrees"
+cp "$own/main.cpp.kept" gentour/main.cpp
+cp "$own/README.md.kept" README.md
+bash -c "$accept_command" >/dev/null
+cmp -s tests/gentour.expected "$own/gentour.expected.kept" || die "taking back the LF change did not give back gentour's reference"
 
 # A second change, whose output holds CRs that the program prints itself,
 # each before an LF, where CMake's text reading would drop them: a diff

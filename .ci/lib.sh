@@ -234,8 +234,14 @@ readme_blocks_match() {
       cat "$own/readme.err" >&2
       return 1
     }
-    if ! cmp -s "$own/$program.readme" "$1/tests/$program.expected"; then
-      diff -u "$1/tests/$program.expected" "$own/$program.readme" | head -n 20 >&2 || true
+    # A block ends each line with an LF, the last too: a reference whose
+    # last line has none is shown with one.
+    cp "$1/tests/$program.expected" "$own/$program.shown"
+    if [ -n "$(tail -c 1 "$own/$program.shown")" ]; then
+      echo >>"$own/$program.shown"
+    fi
+    if ! cmp -s "$own/$program.readme" "$own/$program.shown"; then
+      diff -u "$own/$program.shown" "$own/$program.readme" | head -n 20 >&2 || true
       echo "CI: README.md shows other output for $program than tests/$program.expected:" \
         "make the \`\`\`text block under '### \`$program\`' in README.md match that file" >&2
       return 1

@@ -7,7 +7,7 @@
   markdown.py sh-lines DOC...             the commands of every sh block
   markdown.py sh-block DOC TEXT           the first sh block holding TEXT
   markdown.py output-block DOC PROGRAM    the text block under the heading
-                                          "### `PROGRAM`..."
+                                          "### `PROGRAM`"
   markdown.py stated-size DOC PROGRAM     the size stated above that block,
                                           as LINE<TAB>BYTES, if one is
 
@@ -111,7 +111,7 @@ def sh_block(doc, needle):
 
 
 def output_block(doc, program):
-    """The text block under the heading "### `PROGRAM`...", and the size stated
+    """The text block under the heading "### `PROGRAM`", and the size stated
     above it ("(N bytes)") as (line, bytes), or None."""
     try:
         with open(doc, encoding="utf-8") as f:
@@ -122,7 +122,8 @@ def output_block(doc, program):
     under, start = False, 0
     for i, token in enumerate(tokens):
         if token.type == "heading_open":
-            under = token.tag == "h3" and tokens[i + 1].content.startswith(f"`{program}`")
+            # The heading's whole text, as readme_block.cmake matches it.
+            under = token.tag == "h3" and tokens[i + 1].content == f"`{program}`"
             start = token.map[1]
         elif under and token.type == "fence" and token.info.strip() == "text":
             for number in range(start, token.map[0]):
@@ -130,7 +131,7 @@ def output_block(doc, program):
                 if stated:
                     return token.content, (number + 1, int(stated.group(1).replace(",", "")))
             return token.content, None
-    raise Refused(f"{doc} has no text block under a heading '### `{program}`'")
+    raise Refused(f"{doc} has no text block under the heading '### `{program}`'")
 
 
 def main(argv):

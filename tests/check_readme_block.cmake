@@ -7,10 +7,13 @@
 #         -D SHOWS=<hex> -D REFERENCE=<hex> -D REPORTS=<hex>
 #         [-D STATES=<n>]    the size the README states (default: the block's)
 #         [-D FENCE=<fence>] the block's fence (default: ```)
+#         [-D HEADING=<hex>] the README's lines where its heading stands
+#         [-D AFTER=<hex>]   the README's text after the block
+#         [-D UNCLOSED=ON]   no fence closes the block
 #         [-D ALONE=ON]      REPORTS is all that follows the size's line
 #         -P check_readme_block.cmake
 #
-# The README's block starts at its line 8.
+# The README's block starts at its line 8, under a one-line heading.
 
 cmake_minimum_required(VERSION 3.22)
 include("${CMAKE_CURRENT_LIST_DIR}/bytes.cmake")
@@ -26,6 +29,14 @@ endfunction()
 text_of("${SHOWS}" shows)
 text_of("${REFERENCE}" reference)
 text_of("${REPORTS}" reports)
+set(heading "### `demo`")
+if(DEFINED HEADING)
+  text_of("${HEADING}" heading)
+endif()
+set(after "")
+if(DEFINED AFTER)
+  text_of("${AFTER}" after)
+endif()
 string(LENGTH "${shows}" shown_size)
 string(LENGTH "${reference}" size)
 if(NOT DEFINED STATES)
@@ -34,10 +45,14 @@ endif()
 if(NOT DEFINED FENCE)
   set(FENCE "```")
 endif()
+set(closing "${FENCE}\n")
+if(UNCLOSED)
+  set(closing "")
+endif()
 # Written byte for byte, LF line ends on every platform.
 foreach(file IN ITEMS demo.expected README.md)
   if(file STREQUAL "README.md")
-    set(text "# Demo\n\n### `demo`\n\nIt prints this (${STATES} bytes):\n\n${FENCE}text\n${shows}${FENCE}\n")
+    set(text "# Demo\n\n${heading}\n\nIt prints this (${STATES} bytes):\n\n${FENCE}text\n${shows}${closing}${after}")
   else()
     set(text "${reference}")
   endif()

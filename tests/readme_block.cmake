@@ -3,29 +3,33 @@
 #   cmake -D README=<README.md> -D PROGRAM=<name> -D REFERENCE=<file>
 #         -D BLOCK_OUTPUT=<file> -P readme_block.cmake
 #
-# Under the heading "### `<name>`", the README states the output's size,
-# "(N bytes)", and shows the output in a fenced code block whose info
-# string is "text". The block must hold the reference's text, line for
-# line, and N must be the reference's size in bytes. A Markdown block
-# cannot show a CR, so CRs count in the size and not in the block (a README
-# checked out with CR LF line ends passes too). The block is written to
-# BLOCK_OUTPUT, for the learner.
+# Under the ATX heading "### `<name>`" (that text alone, closing #s aside),
+# the README states the output's size, "(N bytes)", and shows the output in
+# one fenced code block whose info string is "text". The block must hold the
+# reference's lines, and N must be the reference's size in bytes. A Markdown
+# block can show neither a CR nor a last line without its LF, so those count
+# in the size and not in the block (a README checked out with CR LF line
+# ends passes too). The block is written to BLOCK_OUTPUT, for the learner.
 #
 # The README is read as CommonMark reads it: a heading is one only outside
 # a fenced block; a fence is three or more backticks or tildes, after at
 # most three spaces, and the block it opens ends at a fence of the same
-# character, at least as long, with nothing after it but blanks. Every line
-# between is the block's, whatever it begins with, less as many of its
-# leading spaces as the opening fence had.
+# character, at least as long, with nothing after it but blanks, or at the
+# end of the document. Every line between is the block's, whatever it begins
+# with, less as many of its leading spaces as the opening fence had.
 #
 # Each mismatch is reported, both in one run, by a line that opens "The
 # README's block for <name> differs" or "The README's size for <name>
 # differs", which the test is judged by (CTest's FAIL_REGULAR_EXPRESSION),
-# with each line of README.md to edit, by its number: '-' what it shows, '+'
-# what belongs there, aligned as diff aligns them (diff.cmake). Where a line
-# of the reference would end the README's block early, the report says so,
-# and names a fence that can hold it. A README or a reference that cannot
-# be read is an error.
+# with each line of README.md to edit, by its number: '-' the line as it is
+# and '+' the line as it must be, the block's indentation included, aligned
+# as diff aligns them (diff.cmake). What the lines of a diff would get wrong
+# is reported in words, and only that: a block with no closing fence where
+# its text ends (so that the README's next lines read as the block's, and no
+# line after its text is ever offered for deletion), a second text block in
+# the program's part, a heading read inside another block, and a line of the
+# reference that would end the block early, with a fence that can hold it.
+# A README or a reference that cannot be read is an error.
 
 cmake_minimum_required(VERSION 3.22)
 include("${CMAKE_CURRENT_LIST_DIR}/bytes.cmake")
@@ -33,7 +37,8 @@ include("${CMAKE_CURRENT_LIST_DIR}/diff.cmake")
 
 foreach(setting IN ITEMS README PROGRAM REFERENCE BLOCK_OUTPUT)
   if(NOT DEFINED ${setting})
-    message(FATAL_ERROR "usage: cmake -D README=<file> -D PROGRAM=<name> -D REFERENCE=<file> -D BLOCK_OUTPUT=<file> -P readme_block.cmake")
+    message(FATAL_ERROR "usage: cmake -D README=<file> -D PROGRAM=<name> -D REFERENCE=<file> "
+      "-D BLOCK_OUTPUT=<file> -P readme_block.cmake")
   endif()
 endforeach()
 foreach(file IN ITEMS "${README}" "${REFERENCE}")
@@ -47,8 +52,11 @@ set(reference_name "tests/${reference_name}")
 set(block_failure "The README's block for ${PROGRAM} differs from ${reference_name}")
 set(size_failure "The README's size for ${PROGRAM} differs from ${reference_name}'s")
 
-# Both files as lines of hex (diff.cmake's form, "-" after a last line
-# without an LF), without their CRs. readme_<n> is README.md's line n + 1.
+# Both files as lines of hex (diff.cmake's form), without their CRs.
+# readme_<n> is README.md's line n + 1. A last line without an LF, which
+# diff.cmake marks with a "-", is the same line here: the README's, since
+# its text is all that is read of it, and the reference's, since a block
+# cannot show the LF it lacks (the size does).
 read_bytes("${README}" bytes)
 string(REPLACE " 0d" "" bytes "${bytes}")
 diff_split("${bytes}" readme)
@@ -56,6 +64,14 @@ read_bytes("${REFERENCE}" bytes)
 string(REPLACE " 0d" "" bytes "${bytes}")
 diff_split("${bytes}" wanted)
 file(SIZE "${REFERENCE}" size)
+set(wanted_lacks_lf FALSE)
+foreach(side IN ITEMS readme wanted)
+  math(EXPR last "${${side}_count} - 1")
+  if(last GREATER -1 AND "${${side}_${last}}" MATCHES "-$")
+    string(REGEX REPLACE "-$" "" ${side}_${last} "${${side}_${last}}")
+    set(${side}_lacks_lf TRUE)
+  endif()
+endforeach()
 
 # say(<text>): one line of the report, which is gathered as hex
 # (diff.cmake) and printed at the end. (A macro's argument keeps a
@@ -67,16 +83,12 @@ endmacro()
 # print_report(): prints the report.
 function(print_report)
   diff_gathered(report report)
-  # The reference's last line may lack its LF; the block's lines show it
-  # all the same.
-  string(REPLACE "-0a" "0a" report "${report}")
   if(NOT report STREQUAL "")
     diff_print("${report}" "${BLOCK_OUTPUT}.report")
   endif()
 endfunction()
 # text_of(<hex line> <variable>): the line's text.
 function(text_of line variable)
-  string(REGEX REPLACE "-$" "" line "${line}")
   hex_to_bytes("${line}" bytes)
   bytes_to_text("${bytes}" text)
   set(${variable} "${text}" PARENT_SCOPE)
@@ -85,11 +97,15 @@ endfunction()
 # CommonMark's lines, in hex, once a line's indentation is taken off (a
 # fence or a heading is indented by three spaces at most): a fence, its
 # backticks or tildes (group 1) and its info string (group 4); an ATX
-# heading; and blanks to the end of a line.
+# heading, and one of levels 1 to 3, which a part's text cannot hold; the
+# program's own heading, its text alone, with or without closing #s; and
+# blanks to the end of a line.
 set(fence "^(606060(60)*|7e7e7e(7e)*)(.*)$")
-set(heading "^23(23)?(23)?(23)?(23)?(23)?((20|09).*)?-?$")
-set(blanks "(20|09)*-?$")
-string(HEX "### `${PROGRAM}`" program_heading)
+set(heading "^23(23)?(23)?(23)?(23)?(23)?((20|09).*)?$")
+set(part_heading "^23(23)?(23)?((20|09).*)?$")
+string(HEX "`${PROGRAM}`" program_heading)
+set(program_heading "^232323(20|09)+${program_heading}((20|09)+(23)*)?(20|09)*$")
+set(blanks "(20|09)*$")
 
 # unindented(<hex line> <variable>): the line without its indentation, or
 # empty (which nothing above matches) where it is indented by more than
@@ -109,13 +125,20 @@ function(unindented line variable)
 endfunction()
 
 # The program's part: from its heading to the next heading, both outside
-# fences, and the first block in it whose info string is "text".
+# fences; the first block in it whose info string is "text", and where any
+# other opens; in that block, each line that would be README text outside
+# one (a heading of levels 1 to 3, or a fence with an info string), for a
+# report that says the block is not closed. The program's heading read
+# inside a block is kept too, for a report that says why it is not found.
 set(heading_at "")
 set(part_end ${readme_count})
 set(open_at "")
 set(close_at "")
+set(more_opens "")
+set(structure_at "")
 set(closing "")
-set(in_block FALSE)
+set(opened_at "")
+set(inner_heading_at "")
 set(i 0)
 while(i LESS readme_count)
   # Only a line that starts with a space, a backtick, a tilde or a # can be
@@ -131,10 +154,18 @@ while(i LESS readme_count)
       string(LENGTH "${CMAKE_MATCH_1}" length)
       if(NOT length LESS closing_length)
         set(closing "")
-        if(in_block)
+        if("${opened_at}" STREQUAL "${open_at}")
           set(close_at ${i})
-          break()
         endif()
+      endif()
+    elseif(heading_at STREQUAL "" AND inner_heading_at STREQUAL "" AND line MATCHES "${program_heading}")
+      set(inner_heading_at ${i})
+      set(inner_heading_in ${opened_at})
+    elseif("${opened_at}" STREQUAL "${open_at}" AND line MATCHES "${part_heading}")
+      list(APPEND structure_at ${i})
+    elseif("${opened_at}" STREQUAL "${open_at}" AND line MATCHES "${fence}")
+      if(NOT CMAKE_MATCH_4 MATCHES "^${blanks}")
+        list(APPEND structure_at ${i})
       endif()
     endif()
   elseif(line MATCHES "${fence}")
@@ -143,23 +174,27 @@ while(i LESS readme_count)
     string(SUBSTRING "${run}" 0 2 closing_character)
     string(LENGTH "${run}" closing_length)
     # A backtick fence's info string holds no backtick; else it is no fence.
-    if(closing_character STREQUAL "60" AND info MATCHES "^(..)*60")
-      set(closing "")
-    else()
+    if(NOT closing_character STREQUAL "60" OR NOT info MATCHES "^(..)*60")
       set(closing "${run}")
+      set(opened_at ${i})
       text_of("${info}" info_text)
       string(STRIP "${info_text}" info_text)
-      if(NOT heading_at STREQUAL "" AND open_at STREQUAL "" AND info_text MATCHES "^text([ \t]|$)")
+      if(heading_at STREQUAL "" OR NOT info_text MATCHES "^text([ \t]|$)")
+        # Not the program's, or not its output.
+      elseif(open_at STREQUAL "")
         set(open_at ${i})
-        set(in_block TRUE)
         set(open_indent ${line_indent})
+        set(open_character "${closing_character}")
+        set(open_length ${closing_length})
         text_of("${readme_${i}}" open_text)
         string(STRIP "${open_text}" open_text)
         math(EXPR block_from "${i} + 1")
+      else()
+        list(APPEND more_opens ${i})
       endif()
     endif()
   elseif(line MATCHES "${heading}")
-    if(heading_at STREQUAL "" AND line MATCHES "^${program_heading}")
+    if(heading_at STREQUAL "" AND line MATCHES "${program_heading}")
       set(heading_at ${i})
     elseif(NOT heading_at STREQUAL "")
       set(part_end ${i})
@@ -169,6 +204,18 @@ while(i LESS readme_count)
   math(EXPR i "${i} + 1")
 endwhile()
 
+if(heading_at STREQUAL "" AND NOT inner_heading_at STREQUAL "")
+  # Adding a heading would not help: the block that holds it must close.
+  math(EXPR line "${inner_heading_at} + 1")
+  math(EXPR open_line "${inner_heading_in} + 1")
+  string(CONCAT text
+    "${block_failure}: ${readme_name} line ${line}, the heading ### `${PROGRAM}`, is read as a line of the "
+    "code block that opens at line ${open_line}, which is not closed before it: close that block where its text ends."
+  )
+  say("${text}")
+  print_report()
+  return()
+endif()
 if(heading_at STREQUAL "")
   say("${block_failure}: ${readme_name} has no heading ### `${PROGRAM}`, under which its output is shown.")
   print_report()
@@ -177,12 +224,14 @@ endif()
 math(EXPR heading_line "${heading_at} + 1")
 
 # The size stated above the block (or anywhere in the part, where it has
-# no block).
+# no block). A last line without an LF is said here, where the size is one
+# byte short of the text the block shows, and nowhere else.
 set(above_end ${part_end})
 if(NOT open_at STREQUAL "")
   set(above_end ${open_at})
 endif()
 set(size_line "")
+set(size_right FALSE)
 set(i ${heading_at})
 while(i LESS above_end)
   text_of("${readme_${i}}" text)
@@ -194,24 +243,35 @@ while(i LESS above_end)
   endif()
 endwhile()
 if(size_line STREQUAL "")
-  say("${size_failure}: ${readme_name} states no size under ### `${PROGRAM}` (line ${heading_line}); state it above the block as (${size} bytes).")
+  string(CONCAT text "${size_failure}: ${readme_name} states no size under ### `${PROGRAM}` (line ${heading_line}); "
+    "state it above the block as (${size} bytes).")
+  say("${text}")
 elseif(NOT stated EQUAL size)
   say("${size_failure}: ${readme_name} line ${size_line} says (${stated} bytes); make it (${size} bytes).")
+else()
+  set(size_right TRUE)
+endif()
+if(wanted_lacks_lf AND NOT size_right)
+  say("${reference_name}'s last line ends without an LF, which the block cannot show and the size does not count.")
 endif()
 
 # The block.
 if(open_at STREQUAL "")
-  say("${block_failure}: ${readme_name} has no ```text block under ### `${PROGRAM}` (line ${heading_line}); show ${reference_name} there.")
+  string(CONCAT text "${block_failure}: ${readme_name} has no ```text block under ### `${PROGRAM}` "
+    "(line ${heading_line}); show ${reference_name} there.")
+  say("${text}")
   print_report()
   return()
 endif()
-text_of("${closing_character}" character)
-math(EXPR fence_length "${closing_length} / 2")
+math(EXPR open_line "${open_at} + 1")
+text_of("${open_character}" character)
+math(EXPR fence_length "${open_length} / 2")
 string(REPEAT "${character}" ${fence_length} fence_text)
+# A block that no fence closes runs to the end of the document.
+set(closed TRUE)
 if(close_at STREQUAL "")
-  say("${block_failure}: the ${open_text} block under ### `${PROGRAM}` in ${readme_name} has no closing ${fence_text}.")
-  print_report()
-  return()
+  set(closed FALSE)
+  set(close_at ${readme_count})
 endif()
 # Its lines, less as many leading spaces as the opening fence had.
 set(shown_count 0)
@@ -239,20 +299,125 @@ if(write_error)
   message(FATAL_ERROR "${BLOCK_OUTPUT}: ${write_error}")
 endif()
 
+# A block that runs on past its text: no fence closes it, or the fence that
+# does is another block's, so that it holds a line that the diff pairs with
+# none of the reference's and that would be README text outside a block.
+# Its closing fence belongs where its text ends, as far as the reference
+# tells: after the last of its lines, before that one, that is not blank and
+# that the diff pairs with one of the reference's, and after the blank line
+# that follows it where the reference's next line is blank too. Every line
+# after that is left where it is: a stale line of the learner's block stays
+# in view outside it, and no line of the README's text is offered for
+# deletion.
+set(changes "")
+set(aligned FALSE)
+set(runs_on_at "")
+if(NOT closed OR NOT structure_at STREQUAL "")
+  diff_align(shown wanted changes)
+  set(aligned TRUE)
+  foreach(i IN LISTS structure_at)
+    math(EXPR j "${i} - ${block_from}")
+    set(rest "${changes}")
+    while(runs_on_at STREQUAL "" AND NOT rest STREQUAL "")
+      list(POP_FRONT rest removed_from added_from removed_to added_to)
+      if(NOT j LESS removed_from AND j LESS removed_to)
+        set(runs_on_at ${i})
+      endif()
+    endwhile()
+    if(NOT runs_on_at STREQUAL "")
+      break()
+    endif()
+  endforeach()
+endif()
+if(NOT closed OR NOT runs_on_at STREQUAL "")
+  set(text_end_limit ${shown_count})
+  if(NOT runs_on_at STREQUAL "")
+    math(EXPR text_end_limit "${runs_on_at} - ${block_from}")
+  endif()
+  # Each run of lines the diff pairs, from the last change's end (or the
+  # start) to the next change's start (or the end), searched backwards.
+  set(text_end 0)
+  set(run_from 0)
+  set(run_from_wanted 0)
+  set(rest "${changes}")
+  list(APPEND rest ${shown_count} ${wanted_count} ${shown_count} ${wanted_count})
+  while(NOT rest STREQUAL "")
+    list(POP_FRONT rest removed_from added_from removed_to added_to)
+    set(k ${removed_from})
+    if(k GREATER text_end_limit)
+      set(k ${text_end_limit})
+    endif()
+    while(k GREATER run_from)
+      math(EXPR k "${k} - 1")
+      if(NOT shown_${k} STREQUAL "")
+        math(EXPR text_end "${k} + 1")
+        math(EXPR next_wanted "${run_from_wanted} + ${k} - ${run_from} + 1")
+        if(text_end LESS text_end_limit AND next_wanted LESS wanted_count)
+          if(shown_${text_end} STREQUAL "" AND wanted_${next_wanted} STREQUAL "")
+            math(EXPR text_end "${text_end} + 1")
+          endif()
+        endif()
+        break()
+      endif()
+    endwhile()
+    set(run_from ${removed_to})
+    set(run_from_wanted ${added_to})
+  endwhile()
+  math(EXPR after_line "${block_from} + ${text_end}")
+  if(closed)
+    math(EXPR line "${runs_on_at} + 1")
+    text_of("${readme_${runs_on_at}}" runs_on_text)
+    string(STRIP "${runs_on_text}" runs_on_text)
+    set(runs_on "runs on past its text, so that line ${line} (${runs_on_text}) is read as one of its lines")
+  else()
+    set(runs_on "runs on to the end of ${readme_name}")
+  endif()
+  if(text_end EQUAL 0)
+    set(where "its opening line, since none of its lines but blank ones is a line of ${reference_name}")
+  else()
+    set(where "where its text ends")
+  endif()
+  string(CONCAT text
+    "${block_failure}: the ${open_text} block under ### `${PROGRAM}` in ${readme_name} (line ${open_line}) has no "
+    "closing ${fence_text} and ${runs_on}. Close it with a line ${fence_text} after line ${after_line}, ${where}."
+  )
+  say("${text}")
+  print_report()
+  return()
+endif()
+
+# One block a program: a second one, above or below, is another program's
+# output or a copy, which a diff of the first would overwrite.
+if(NOT more_opens STREQUAL "")
+  set(lines "")
+  foreach(at IN LISTS more_opens)
+    math(EXPR at "${at} + 1")
+    string(APPEND lines " and ${at}")
+  endforeach()
+  string(CONCAT text
+    "${block_failure}: ${readme_name} shows more than one ```text block under ### `${PROGRAM}` (line "
+    "${heading_line}): at lines ${open_line}${lines}. Keep the one that shows ${reference_name} there, and move "
+    "each other under the heading of the program whose output it is."
+  )
+  say("${text}")
+  print_report()
+  return()
+endif()
+
 # A line of the reference that would close the block: the block cannot
 # show it, so the fence must be longer than any such line.
 set(longest 0)
 set(first_closing "")
 set(j 0)
 while(j LESS wanted_count)
-  if(wanted_${j} MATCHES "^(20)*${closing_character}")
+  if(wanted_${j} MATCHES "^(20)*${open_character}")
     unindented("${wanted_${j}}" line)
   else()
     set(line "")
   endif()
-  if(line MATCHES "^((${closing_character})+)${blanks}")
+  if(line MATCHES "^((${open_character})+)${blanks}")
     string(LENGTH "${CMAKE_MATCH_1}" length)
-    if(NOT length LESS closing_length AND first_closing STREQUAL "")
+    if(NOT length LESS open_length AND first_closing STREQUAL "")
       set(first_closing ${j})
     endif()
     if(length GREATER longest)
@@ -263,7 +428,6 @@ while(j LESS wanted_count)
 endwhile()
 if(NOT first_closing STREQUAL "")
   math(EXPR line "${first_closing} + 1")
-  math(EXPR open_line "${open_at} + 1")
   text_of("${wanted_${first_closing}}" closing_text)
   string(STRIP "${closing_text}" closing_text)
   math(EXPR length "${longest} / 2 + 1")
@@ -295,6 +459,36 @@ if(same)
   return()
 endif()
 
+# The lines as README.md holds them and as it must: in an indented block,
+# each with the fence's indentation (a blank line needs none), set for the
+# lines of each change as it is reported.
+set(as_is shown)
+set(as_due wanted)
+if(open_indent GREATER 0)
+  set(as_is as_is)
+  set(as_due as_due)
+  string(REPEAT "20" ${open_indent} indentation)
+endif()
+# indent_change(<removed_from> <added_from> <removed_to> <added_to>)
+macro(indent_change removed_from added_from removed_to added_to)
+  if(open_indent GREATER 0)
+    set(_at ${removed_from})
+    while(_at LESS ${removed_to})
+      math(EXPR _line "${block_from} + ${_at}")
+      set(as_is_${_at} "${readme_${_line}}")
+      math(EXPR _at "${_at} + 1")
+    endwhile()
+    set(_at ${added_from})
+    while(_at LESS ${added_to})
+      set(as_due_${_at} "")
+      if(NOT wanted_${_at} STREQUAL "")
+        set(as_due_${_at} "${indentation}${wanted_${_at}}")
+      endif()
+      math(EXPR _at "${_at} + 1")
+    endwhile()
+  endif()
+endmacro()
+
 # What differs, aligned as a diff aligns it, each change under where it
 # stands in the README: the lines it removes, or the line before which it
 # adds.
@@ -305,7 +499,9 @@ string(CONCAT text
 )
 say("${text}")
 math(EXPR first_line "${block_from} + 1")
-diff_align(shown wanted changes)
+if(NOT aligned)
+  diff_align(shown wanted changes)
+endif()
 while(NOT changes STREQUAL "")
   list(POP_FRONT changes removed_from added_from removed_to added_to)
   math(EXPR at "${first_line} + ${removed_from}")
@@ -319,7 +515,8 @@ while(NOT changes STREQUAL "")
   else()
     say("${readme_name} lines ${at} to ${last_removed}:")
   endif()
-  diff_append_lines(report 2d shown ${removed_from} ${removed_to})
-  diff_append_lines(report 2b wanted ${added_from} ${added_to})
+  indent_change(${removed_from} ${added_from} ${removed_to} ${added_to})
+  diff_append_lines(report 2d ${as_is} ${removed_from} ${removed_to})
+  diff_append_lines(report 2b ${as_due} ${added_from} ${added_to})
 endwhile()
 print_report()
