@@ -48,6 +48,8 @@
 # The budget of all the searches of one alignment, in steps: a diagonal
 # visited, or a line matched.
 set(diff_search_steps 40000)
+# The least budget of each part's search, once that budget is spent.
+set(diff_part_steps 2000)
 
 # diff_split(<bytes> <side>): sets <side>_<n> and <side>_count in the
 # caller.
@@ -142,7 +144,13 @@ function(diff_align old new variable)
       math(EXPR old_last "${old_to} - 1")
       math(EXPR new_last "${new_to} - 1")
     endwhile()
-    _diff_search(${old} ${new} ${old_from} ${old_to} ${new_from} ${new_to} ${budget} found steps)
+    # A part may always take diff_part_steps, which aligns the lines
+    # between two anchors (empty lines, say) at a bounded cost a part.
+    set(part_budget ${budget})
+    if(part_budget LESS diff_part_steps)
+      set(part_budget ${diff_part_steps})
+    endif()
+    _diff_search(${old} ${new} ${old_from} ${old_to} ${new_from} ${new_to} ${part_budget} found steps)
     math(EXPR budget "${budget} - ${steps}")
     if(found)
       continue()
