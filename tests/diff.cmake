@@ -144,21 +144,30 @@ function(diff_align old new variable)
       math(EXPR old_last "${old_to} - 1")
       math(EXPR new_last "${new_to} - 1")
     endwhile()
-    # A part may always take diff_part_steps, which aligns the lines
-    # between two anchors (empty lines, say) at a bounded cost a part.
+    # The lines that stand once in each part, and of them the longest run
+    # in the same order in both: the anchors. Where the anchors are as many
+    # lines as any alignment keeps, keeping them is an alignment with the
+    # fewest changes. Else the search finds one, within its budget. Every
+    # line that stands once in each but is no anchor is lost in any
+    # alignment, so the search takes at least that many rounds, and about
+    # their square in steps: a search that cannot end within its budget is
+    # not begun. A part may always take diff_part_steps, which aligns the
+    # lines between two anchors (empty lines, say) at a bounded cost a part.
+    _diff_anchors(${old} ${new} ${old_from} ${old_to} ${new_from} ${new_to} anchors unique most_kept)
     set(part_budget ${budget})
     if(part_budget LESS diff_part_steps)
       set(part_budget ${diff_part_steps})
     endif()
-    _diff_search(${old} ${new} ${old_from} ${old_to} ${new_from} ${new_to} ${part_budget} found steps)
-    math(EXPR budget "${budget} - ${steps}")
-    if(found)
-      continue()
+    math(EXPR least_steps "(${unique} - ${anchors}) * (${unique} - ${anchors})")
+    if(anchors LESS most_kept AND least_steps LESS_EQUAL part_budget)
+      _diff_search(${old} ${new} ${old_from} ${old_to} ${new_from} ${new_to} ${part_budget} found steps)
+      math(EXPR budget "${budget} - ${steps}")
+      if(found)
+        continue()
+      endif()
     endif()
-    # Past the budget: the lines that stand once in each side, in the
-    # longest run that keeps their order, are kept, and the parts between
-    # them are aligned in turn; a part with no such line is all changed.
-    _diff_anchors(${old} ${new} ${old_from} ${old_to} ${new_from} ${new_to} anchors)
+    # The anchors are kept, and the parts between them are aligned in turn;
+    # a part with no anchor is all changed.
     if(anchors EQUAL 0)
       _diff_change_all(${old} ${new} ${old_from} ${old_to} ${new_from} ${new_to})
       continue()
@@ -390,74 +399,100 @@ function(_diff_search old new old_from old_to new_from new_to budget found steps
   set(${steps_variable} ${steps} PARENT_SCOPE)
 endfunction()
 
-# _diff_anchors(<old> <new> <old from> <old to> <new from> <new to> <count>):
-# the lines that stand once in each part, and of them the longest run in
-# the same order in both (a patience sort), as anchor_old_<n> and
-# anchor_new_<n> in the caller, in order, and their number as <count>.
-function(_diff_anchors old new old_from old_to new_from new_to count)
-  # <side>_at_<line>: where the part holds the line, or -1 where it holds it
-  # more than once.
-  foreach(side IN ITEMS old new)
-    if(${side}_to GREATER ${side}_from)
-      math(EXPR last "${${side}_to} - 1")
-      foreach(i RANGE ${${side}_from} ${last})
-        set(line "${${${side}}_${i}}")
-        if(DEFINED ${side}_at_${line})
-          set(${side}_at_${line} -1)
-        else()
-          set(${side}_at_${line} ${i})
-        endif()
-      endforeach()
-    endif()
-  endforeach()
-  # Each such line, in new's order, is a card put on the first pile whose
-  # top card stands after it in old (pile_old_<h>), and remembers the top
-  # card of the pile before (card_before_<c>); the last pile's top card
-  # ends the longest run.
-  set(piles 0)
-  set(cards 0)
-  if(new_to GREATER new_from)
-    math(EXPR last "${new_to} - 1")
-    foreach(j RANGE ${new_from} ${last})
-      set(line "${${new}_${j}}")
-      if(NOT new_at_${line} EQUAL j OR NOT old_at_${line} GREATER_EQUAL 0)
-        continue()
-      endif()
-      set(i ${old_at_${line}})
-      math(EXPR last_pile "${piles} - 1")
-      if(piles EQUAL 0 OR i GREATER pile_old_${last_pile})
-        set(pile ${piles})
-        math(EXPR piles "${piles} + 1")
-      else()
-        set(pile 0)
-        set(high ${last_pile})
-        while(pile LESS high)
-          math(EXPR middle "(${pile} + ${high}) / 2")
-          if(pile_old_${middle} GREATER i)
-            set(high ${middle})
-          else()
-            math(EXPR pile "${middle} + 1")
-          endif()
-        endwhile()
-      endif()
-      set(card_old_${cards} ${i})
-      set(card_new_${cards} ${j})
-      math(EXPR pile_before "${pile} - 1")
-      set(card_before_${cards} ${pile_card_${pile_before}})
-      set(pile_old_${pile} ${i})
-      set(pile_card_${pile} ${cards})
-      math(EXPR cards "${cards} + 1")
-    endforeach()
-  endif()
-  set(${count} ${piles} PARENT_SCOPE)
-  if(piles EQUAL 0)
+# _diff_anchors(<old> <new> <old from> <old to> <new from> <new to> <count>
+#               <unique> <most kept>): of the lines that stand once in each
+# part (their number in <unique>), the longest run in the same order in
+# both (a patience sort), as anchor_old_<n> and anchor_new_<n> in the
+# caller, in order, and their number as <count>. <most kept> is the most
+# lines that any alignment of the parts keeps: of each line, no more than
+# either part holds, less the unique lines that the run leaves out, for
+# the lines any alignment keeps are in the same order in both.
+function(_diff_anchors old new old_from old_to new_from new_to count unique most_kept)
+  set(${count} 0 PARENT_SCOPE)
+  set(${unique} 0 PARENT_SCOPE)
+  set(${most_kept} 0 PARENT_SCOPE)
+  if(NOT old_to GREATER old_from OR NOT new_to GREATER new_from)
     return()
   endif()
+  math(EXPR old_last "${old_to} - 1")
+  math(EXPR new_last "${new_to} - 1")
+  # <side>_count_<line>: how often the part holds the line (so far), and
+  # <side>_at_<line> where it first does. New's part is read first, so that
+  # each line of old's is known to be one that new's holds often enough to
+  # be kept (kept_at_most).
+  foreach(j RANGE ${new_from} ${new_last})
+    if(DEFINED new_count_${${new}_${j}})
+      math(EXPR new_count_${${new}_${j}} "${new_count_${${new}_${j}}} + 1")
+    else()
+      set(new_count_${${new}_${j}} 1)
+      set(new_at_${${new}_${j}} ${j})
+    endif()
+  endforeach()
+  set(kept_at_most 0)
+  foreach(i RANGE ${old_from} ${old_last})
+    if(DEFINED old_count_${${old}_${i}})
+      math(EXPR old_count_${${old}_${i}} "${old_count_${${old}_${i}}} + 1")
+    else()
+      set(old_count_${${old}_${i}} 1)
+      set(old_at_${${old}_${i}} ${i})
+    endif()
+    # (A count that new's part has not is no number, and so not greater.)
+    if(old_count_${${old}_${i}} LESS_EQUAL new_count_${${old}_${i}})
+      math(EXPR kept_at_most "${kept_at_most} + 1")
+    endif()
+  endforeach()
+  # Each line that stands once in each part, in new's order, is a card put
+  # on the first pile whose top card stands after it in old, and remembers
+  # the top card of the pile before (card_before_<j>). A card is named by
+  # its line in new: pile_<h> is the top card of pile h, and top_at where
+  # the last pile's stands in old. The last pile's top card ends the
+  # longest run.
+  set(piles 0)
+  set(unique_lines 0)
+  set(top_at -1)
+  set(top_card "")
+  foreach(j RANGE ${new_from} ${new_last})
+    if(NOT new_count_${${new}_${j}} EQUAL 1 OR NOT old_count_${${new}_${j}} EQUAL 1)
+      continue()
+    endif()
+    math(EXPR unique_lines "${unique_lines} + 1")
+    set(i ${old_at_${${new}_${j}}})
+    if(i GREATER top_at)
+      set(card_before_${j} ${top_card})
+      set(pile_${piles} ${j})
+      math(EXPR piles "${piles} + 1")
+      set(top_at ${i})
+      set(top_card ${j})
+      continue()
+    endif()
+    set(pile 0)
+    math(EXPR high "${piles} - 1")
+    while(pile LESS high)
+      math(EXPR middle "(${pile} + ${high}) / 2")
+      if(old_at_${${new}_${pile_${middle}}} GREATER i)
+        set(high ${middle})
+      else()
+        math(EXPR pile "${middle} + 1")
+      endif()
+    endwhile()
+    math(EXPR pile_before "${pile} - 1")
+    set(card_before_${j} ${pile_${pile_before}})
+    set(pile_${pile} ${j})
+    math(EXPR last_pile "${piles} - 1")
+    if(pile EQUAL last_pile)
+      set(top_at ${i})
+      set(top_card ${j})
+    endif()
+  endforeach()
+  set(${count} ${piles} PARENT_SCOPE)
+  set(${unique} ${unique_lines} PARENT_SCOPE)
+  math(EXPR kept_at_most "${kept_at_most} - ${unique_lines} + ${piles}")
+  set(${most_kept} ${kept_at_most} PARENT_SCOPE)
+  set(card ${top_card})
   math(EXPR n "${piles} - 1")
-  set(card ${pile_card_${n}})
   while(n GREATER_EQUAL 0)
-    set(anchor_old_${n} ${card_old_${card}} PARENT_SCOPE)
-    set(anchor_new_${n} ${card_new_${card}} PARENT_SCOPE)
+    set(anchor_old_${n} ${old_at_${${new}_${card}}} PARENT_SCOPE)
+    set(anchor_new_${n} ${card} PARENT_SCOPE)
     set(card ${card_before_${card}})
     math(EXPR n "${n} - 1")
   endwhile()
