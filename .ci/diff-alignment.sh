@@ -1,14 +1,15 @@
-# The output test's diff applies and is as short as GNU diff's, on 330 random edits of outputs like ours.
+# The output test's diff applies and is as short as GNU diff's, on 332 edits of outputs like ours.
 #
 # The output and README tests align what differs with tests/diff.cmake, in
 # CMake alone, so that a failure reads the same where no diff program
 # exists. Here tests/run_program.cmake compares 300 outputs like the
-# programs' and 30 of up to 2,000 lines with the same outputs edited
+# programs' and 32 of up to 2,000 lines with the same outputs edited
 # (labels changed, lines added and removed, blocks moved and swapped, lines
-# repeated): each diff it prints must turn the reference into the output
-# under patch, and change no more lines than GNU diff -u does. It reports
-# how many diff -u prints the same. Controls show that a diff with a change
-# left out, and a diff that rewrites every line, fail the check.
+# repeated; all at random but two swaps that only the search aligns as
+# diff -u does): each diff it prints must turn the reference into the
+# output under patch, and change no more lines than GNU diff -u does. It
+# reports how many diff -u prints the same. Controls show that a diff with
+# a change left out, and a diff that rewrites every line, fail the check.
 # Packages: cmake python3 diffutils patch
 # shellcheck source=lib.sh
 . "${BASH_SOURCE[0]%/*}/lib.sh"

@@ -6,8 +6,9 @@ Each case is an output like the programs' (a heading, then labelled lines,
 each followed by a blank line) against the same with one to three edits: a
 label changed, a labelled line added or removed, a line added or removed, a
 block moved, two blocks swapped, a line or a block repeated. CASES have up
-to 18 lines; LONG_CASES up to 2,000, where a block of hundreds of lines
-moves and the search's budget runs out. tests/run_program.cmake compares
+to 18 lines; LONG_CASES up to 2,000, with one edit each, whose blocks hold
+up to 220 lines; two more swap blocks that the lines standing once in each
+do not align as diff -u does, which only the search finds. tests/run_program.cmake compares
 the two, as a reference and a program's output, and prints its diff. Each
 diff must be one that patch applies to turn the reference into the output,
 and must add and remove no more lines than diff -u's. The count of those
@@ -25,14 +26,18 @@ import sys
 WORDS = ["Integers", "Doubles", "full name", "ages", "spaces", "colon", "sum", "total"]
 
 
-def edited_pair(rng, pairs=None, numbers=99):
-    """A reference and an output that differs from it by a few edits."""
+def edited_pair(rng, pairs=None, numbers=99, edits=3, block_pairs=None):
+    """A reference and an output that differs from it by one to <edits> edits.
+
+    The reference has <pairs> labelled lines (else one to eight), labels
+    numbered up to <numbers>; a block moved, swapped or repeated holds up to
+    <block_pairs> of them (else up to a quarter of the output's lines)."""
     def label():
         return "Your %s is: %d" % (rng.choice(WORDS), rng.randint(0, numbers))
 
     def block(lines):
         """A run of whole labelled lines: where it starts and ends."""
-        size = rng.randint(1, max(1, len(lines) // 4)) * 2
+        size = rng.randint(1, block_pairs or max(1, len(lines) // 4)) * 2
         at = rng.randrange(0, max(1, len(lines) - size + 1), 2)
         return at, min(at + size, len(lines))
 
@@ -40,7 +45,7 @@ def edited_pair(rng, pairs=None, numbers=99):
     for _ in range(pairs or rng.randint(1, 8)):
         reference += [label(), ""]
     output = list(reference)
-    for _ in range(rng.randint(1, 3)):
+    for _ in range(rng.randint(1, edits)):
         edit, pairs = rng.random(), len(output) // 2
         if edit < 0.2 and pairs:
             output[rng.randrange(pairs) * 2] = label()
@@ -74,6 +79,21 @@ def edited_pair(rng, pairs=None, numbers=99):
                 end = start + 1
             at = rng.randint(end, len(output))
             output[at:at] = output[start:end]
+    return ["%s\n" % line for line in reference], ["%s\n" % line for line in output]
+
+
+def swapped_pair(rng, sizes):
+    """An output of labelled lines with two blocks swapped: sizes are the
+    labelled lines before, in the first block, between, in the second and
+    after. Where the first block holds more labels than what stands between,
+    but fewer lines than that and the second block's empty lines it could be
+    aligned with, keeping the lines that stand once in each is not enough."""
+    reference = []
+    for _ in range(sum(sizes)):
+        reference += ["Your %s is: %d" % (rng.choice(WORDS), rng.randint(0, 99999)), ""]
+    ends = [2 * sum(sizes[:n + 1]) for n in range(len(sizes))]
+    before, first, between, second, after = (reference[start:end] for start, end in zip([0] + ends, ends))
+    output = before + second + between + first + after
     return ["%s\n" % line for line in reference], ["%s\n" % line for line in output]
 
 
@@ -132,12 +152,14 @@ def main():
     rng = random.Random(48)
     pairs = []
     while len(pairs) < cases + long_cases:
-        # The long ones: up to 2,000 lines, past the search's budget where a
-        # large block moves.
+        # The long ones: up to 2,000 lines, each with one edit, whose blocks
+        # hold up to 220 lines: within the search's budget, two such blocks
+        # swapped, and past what anchors alone align as diff -u does.
         long = len(pairs) >= cases
-        reference, output = edited_pair(rng, rng.randint(200, 999) if long else None, 99999 if long else 99)
+        reference, output = edited_pair(rng, *((rng.randint(200, 999), 99999, 1, 110) if long else ()))
         if reference != output:
             pairs.append((reference, output))
+    pairs += [swapped_pair(rng, sizes) for sizes in ((60, 138, 123, 53, 200), (10, 150, 140, 60, 40))]
 
     # The controls: a diff with one of its changes left out, and a diff
     # that rewrites every line, must each fail the check.
@@ -161,9 +183,9 @@ def main():
             sys.exit("CI: case %d: %s\nreference:\n%soutput:\n%sits diff:\n%sdiff -u:\n%s" % (
                 number, fault, "".join(reference), "".join(output), "".join(ours), "".join(theirs)))
         same += ours == theirs
-    print("%d random edits (%d of outputs up to 2,000 lines): every diff applies and changes no more lines than "
+    print("%d edits (%d of outputs up to 2,000 lines): every diff applies and changes no more lines than "
           "diff -u's; %d are as diff -u prints them, the other %d are other alignments as short"
-          % (len(pairs), long_cases, same, len(pairs) - same))
+          % (len(pairs), len(pairs) - cases, same, len(pairs) - same))
 
 
 if __name__ == "__main__":

@@ -26,28 +26,31 @@
 # does, with a line that says so.
 #
 # The cost is in proportion to what differs. The lines both texts share at
-# their start and at their end are only read. A line that the other text
+# their start and at their end are only read. The lines that stand once in
+# each text, in the longest run that keeps their order in both (a patience
+# sort, as git's patience diff anchors on them), are the anchors. The most
+# lines that any alignment keeps is known from how often each line stands
+# in each text, less the unique lines that the run leaves out; where the
+# anchors are that many, keeping them is an alignment with the fewest
+# changes, which a moved or reordered block of distinct lines is, at the
+# cost of the sort. Else what is left is searched for the fewest changes
+# (Wu, Manber, Myers and Miller's O(NP) comparison, which costs about the
+# square of the lines the shorter text loses): a line that the other text
 # does not hold at all can be in no common run, so it is marked at once and
-# the search never sees it: a line added or removed costs one step. What is
-# left is searched for the fewest changes (Wu, Manber, Myers and Miller's
-# O(NP) comparison, which costs about the square of the lines the shorter
-# text loses, plus the lines it matches): exact, as diff -u is, within a
-# budget of steps that a block of about 200 lines moved in an output of any
-# length stays under. Past it, as GNU diff gives up exactness past its
-# too_expensive, the lines that stand once in each text are anchors, as in
-# git's patience diff: the longest run of them in the same order in both
-# is kept, and the parts between anchors are aligned the same way, each
-# part by the search while the budget lasts, and by anchors of its own once
-# it is spent; a part with no anchor is all changed. A moved or reordered
-# block of distinct lines then changes as few lines as the search would
-# change. Last, each run of changes that could stand in more than one place
-# is moved where GNU diff puts it.
+# the search never sees it, and a line added or removed costs one step. The
+# search is exact, as diff -u is, within a budget of steps, which the
+# diff-alignment stage holds to diff -u on outputs of up to 2,000 lines
+# with blocks of up to 220 lines moved, swapped or repeated. Past it,
+# as GNU diff gives up exactness past its too_expensive, the anchors are
+# kept and the parts between them are aligned the same way, part by part;
+# a part with no anchor is all changed. Last, each run of changes that
+# could stand in more than one place is moved where GNU diff puts it.
 #
 # (A side is named neither x nor y, which the search's own lines are.)
 
-# The budget of all the searches of one alignment, in steps: a diagonal
-# visited, or a line matched.
-set(diff_search_steps 40000)
+# The budget of all the searches of one alignment, in steps: diagonals
+# visited, about the square of the lines the shorter side loses.
+set(diff_search_steps 250000)
 # The least budget of each part's search, once that budget is spent.
 set(diff_part_steps 2000)
 
@@ -125,8 +128,24 @@ function(diff_align old new variable)
   # Parts of the two sides still to align, last in, first out: range_<n>
   # is the line of <old> and of <new> that part starts at, and the line of
   # each it ends before. The first is the whole of both.
+  # The lines both share at their start (to head) and at their end (from
+  # old_tail and new_tail) are only read, here and by what follows.
+  set(head 0)
+  while(head LESS ${old}_count AND head LESS ${new}_count AND "${${old}_${head}}" STREQUAL "${${new}_${head}}")
+    math(EXPR head "${head} + 1")
+  endwhile()
+  set(old_tail ${${old}_count})
+  set(new_tail ${${new}_count})
+  math(EXPR old_last "${old_tail} - 1")
+  math(EXPR new_last "${new_tail} - 1")
+  while(old_tail GREATER head AND new_tail GREATER head AND "${${old}_${old_last}}" STREQUAL "${${new}_${new_last}}")
+    set(old_tail ${old_last})
+    set(new_tail ${new_last})
+    math(EXPR old_last "${old_tail} - 1")
+    math(EXPR new_last "${new_tail} - 1")
+  endwhile()
   set(ranges 1)
-  set(range_0 0 ${${old}_count} 0 ${${new}_count})
+  set(range_0 ${head} ${old_tail} ${head} ${new_tail})
   set(budget ${diff_search_steps})
   while(ranges GREATER 0)
     math(EXPR ranges "${ranges} - 1")
@@ -191,15 +210,18 @@ function(diff_align old new variable)
     endforeach()
   endwhile()
 
-  _diff_shift(${old} ${new})
-  _diff_shift(${new} ${old})
+  _diff_shift(${old} ${new} ${head} ${old_tail} old_first old_end)
+  _diff_shift(${new} ${old} ${head} ${new_tail} new_first new_end)
 
   # Each change, from the first line on either side that is changed to the
-  # next line kept on both.
+  # next line kept on both, from the first change on to the end of the last.
   set(changes "")
-  set(i 0)
-  set(j 0)
-  while(i LESS ${old}_count OR j LESS ${new}_count)
+  set(i ${old_first})
+  if(new_first LESS i)
+    set(i ${new_first})
+  endif()
+  set(j ${i})
+  while(i LESS old_end OR j LESS new_end)
     if(NOT ${old}_changed_${i} AND NOT ${new}_changed_${j})
       math(EXPR i "${i} + 1")
       math(EXPR j "${j} + 1")
@@ -234,7 +256,7 @@ endfunction()
 #              <found> <steps>): the fewest changes from <old>'s lines
 # <old from> to before <old to> to <new>'s <new from> to before <new to>,
 # found by Wu, Manber, Myers and Miller's O(NP) comparison. Sets <steps>
-# to the steps it took (a diagonal visited, or a line matched), and
+# to the steps it took (the diagonals it visited), and
 # <found> to whether it ended within <budget> steps; where it did, sets
 # <side>_changed_<i> in the caller for each line it changes. A line that
 # the other side's part does not hold at all is changed in any alignment,
@@ -276,12 +298,12 @@ function(_diff_search old new old_from old_to new_from new_to budget found steps
   # points (x, y) with y - x = k; the search starts at (0, 0) and must end
   # at (m, n), on diagonal delta. Round p finds fp_<k>, the furthest y
   # reached on diagonal k with p lines of x lost (beyond the delta lines
-  # of y that must be), and path_<k>, the last line lost on the way there:
-  # lost_<node> is that line ("x<i>" or "y<j>"), and parent_<node> the
-  # node of the line lost before it (0: none). A path that has used up one
+  # of y that must be), and path_<k>, the node of the last line lost on
+  # the way there: node_<p>_<k> is the node before it ("start" before the
+  # first) and that line ("x<i>" or "y<j>"). A path that has used up one
   # side ends with the other side's lines; where it does so on delta's
   # side of its diagonal, no later round could do better, so it ends the
-  # search.
+  # search. Its steps are the diagonals it visits.
   if(old_kept GREATER new_kept)
     set(x new)
     set(y old)
@@ -302,79 +324,87 @@ function(_diff_search old new old_from old_to new_from new_to budget found steps
     math(EXPR at "${at} + 1")
   endwhile()
   set(fp_0 ${at})
-  set(path_0 0)
-  set(nodes 0)
-  set(steps ${at})
+  set(path_0 start)
+  set(steps 0)
   set(end_k "")
   if(at EQUAL m OR at EQUAL n)
     set(end_k 0)
   endif()
   # Round p visits diagonals -p to delta - 1 upwards, delta + p down to
   # delta + 1, then delta, each from its neighbours as this round leaves
-  # them.
-  set(upwards "")
+  # them: the diagonals, and those below and above each, as three lists.
+  foreach(list IN ITEMS upwards upwards_below upwards_above downwards downwards_below downwards_above)
+    set(${list} "")
+  endforeach()
   if(delta GREATER 0)
     math(EXPR last "${delta} - 1")
     foreach(k RANGE ${last})
-      list(APPEND upwards ${k})
-    endforeach()
-  endif()
-  set(downwards "")
-  set(p 0)
-  while(end_k STREQUAL "")
-    foreach(k IN LISTS upwards downwards delta)
       math(EXPR below "${k} - 1")
       math(EXPR above "${k} + 1")
+      list(APPEND upwards ${k})
+      list(APPEND upwards_below ${below})
+      list(APPEND upwards_above ${above})
+    endforeach()
+  endif()
+  math(EXPR delta_below "${delta} - 1")
+  math(EXPR delta_above "${delta} + 1")
+  set(p 0)
+  while(end_k STREQUAL "")
+    set(diagonals ${upwards} ${downwards} ${delta})
+    set(belows ${upwards_below} ${downwards_below} ${delta_below})
+    set(aboves ${upwards_above} ${downwards_above} ${delta_above})
+    foreach(k below above IN ZIP_LISTS diagonals belows aboves)
       # From diagonal k - 1, losing a line of y; from k + 1, a line of x.
+      # Either must reach further than k itself has.
       set(y_at ${fp_${k}})
-      set(parent "")
-      if(fp_${below} GREATER_EQUAL 0 AND NOT fp_${below} LESS y_at AND fp_${below} LESS n)
+      if(fp_${below} GREATER_EQUAL y_at AND fp_${below} GREATER_EQUAL 0 AND fp_${below} LESS n)
         math(EXPR y_at "${fp_${below}} + 1")
-        set(parent ${path_${below}})
-        set(lost "y${fp_${below}}")
+        set(node ${path_${below}} y${fp_${below}})
       endif()
       if(fp_${above} GREATER y_at)
         math(EXPR x_at "${fp_${above}} - ${above}")
         if(x_at LESS m)
           set(y_at ${fp_${above}})
-          set(parent ${path_${above}})
-          set(lost "x${x_at}")
+          set(node ${path_${above}} x${x_at})
         endif()
       endif()
-      if(parent STREQUAL "")
+      if(NOT y_at GREATER fp_${k})
         continue()
       endif()
-      math(EXPR nodes "${nodes} + 1")
-      set(lost_${nodes} ${lost})
-      set(parent_${nodes} ${parent})
-      set(path_${k} ${nodes})
-      set(y_from ${y_at})
+      set(node_${p}_${k} ${node})
+      set(path_${k} ${p}_${k})
       math(EXPR x_at "${y_at} - ${k}")
       while(x_at LESS m AND y_at LESS n AND "${${x}_line_${x_at}}" STREQUAL "${${y}_line_${y_at}}")
         math(EXPR x_at "${x_at} + 1")
         math(EXPR y_at "${y_at} + 1")
       endwhile()
       set(fp_${k} ${y_at})
-      math(EXPR steps "${steps} + 1 + ${y_at} - ${y_from}")
       if((x_at EQUAL m AND NOT k GREATER delta) OR (y_at EQUAL n AND NOT k LESS delta))
         set(end_k ${k})
         break()
       endif()
     endforeach()
+    math(EXPR steps "${steps} + ${delta} + 2 * ${p} + 1")
     if(end_k STREQUAL "" AND steps GREATER budget)
       set(${found} FALSE PARENT_SCOPE)
       set(${steps_variable} ${steps} PARENT_SCOPE)
       return()
     endif()
     math(EXPR p "${p} + 1")
-    math(EXPR new_below "-${p}")
-    math(EXPR new_above "${delta} + ${p}")
-    list(PREPEND upwards ${new_below})
-    list(PREPEND downwards ${new_above})
-    math(EXPR below "${new_below} - 1")
-    math(EXPR above "${new_above} + 1")
-    set(fp_${below} ${unreached})
-    set(fp_${above} ${unreached})
+    math(EXPR low "-${p}")
+    math(EXPR low_below "${low} - 1")
+    math(EXPR low_above "${low} + 1")
+    math(EXPR high "${delta} + ${p}")
+    math(EXPR high_below "${high} - 1")
+    math(EXPR high_above "${high} + 1")
+    list(PREPEND upwards ${low})
+    list(PREPEND upwards_below ${low_below})
+    list(PREPEND upwards_above ${low_above})
+    list(PREPEND downwards ${high})
+    list(PREPEND downwards_below ${high_below})
+    list(PREPEND downwards_above ${high_above})
+    set(fp_${low_below} ${unreached})
+    set(fp_${high_above} ${unreached})
   endwhile()
 
   # The lines lost on the path to where the search ended, and the rest of
@@ -391,11 +421,12 @@ function(_diff_search old new old_from old_to new_from new_to budget found steps
     endif()
   endforeach()
   set(node ${path_${end_k}})
-  while(node GREATER 0)
-    string(SUBSTRING "${lost_${node}}" 0 1 side)
-    string(SUBSTRING "${lost_${node}}" 1 -1 i)
+  while(NOT node STREQUAL "start")
+    list(GET node_${node} 1 lost)
+    string(SUBSTRING "${lost}" 0 1 side)
+    string(SUBSTRING "${lost}" 1 -1 i)
     set(${${${side}}}_changed_${${${side}}_index_${i}} TRUE PARENT_SCOPE)
-    set(node ${parent_${node}})
+    list(GET node_${node} 0 node)
   endwhile()
   set(${found} TRUE PARENT_SCOPE)
   set(${steps_variable} ${steps} PARENT_SCOPE)
@@ -514,20 +545,25 @@ endfunction()
 # down as it goes, unless a place on the way faces a change in the other
 # side. This is GNU diff's shift_boundaries. An index outside a side holds
 # no change. It sets <side>_changed_<i> in the caller: each mark it moves
-# is set both here, where the shift reads it on, and there.
-function(_diff_shift side other)
-  set(i 0)
-  set(j 0)
+# is set both here, where the shift reads it on, and there. The runs stand
+# from <from> to before <to>, where both sides hold the same lines before
+# and after; once moved, from the line it sets <first> to, to before
+# <end>'s (both <from> where there is none).
+function(_diff_shift side other from to first end)
+  set(i ${from})
+  set(j ${from})
+  set(first_start "")
+  set(last_end ${from})
   while(TRUE)
     # The next run of changes, and the point it stands at in the other side.
-    while(i LESS ${side}_count AND NOT ${side}_changed_${i})
+    while(i LESS to AND NOT ${side}_changed_${i})
       while(${other}_changed_${j})
         math(EXPR j "${j} + 1")
       endwhile()
       math(EXPR j "${j} + 1")
       math(EXPR i "${i} + 1")
     endwhile()
-    if(i EQUAL ${side}_count)
+    if(NOT i LESS to)
       break()
     endif()
     set(start ${i})
@@ -602,7 +638,16 @@ function(_diff_shift side other)
         math(EXPR j "${j} - 1")
       endwhile()
     endwhile()
+    if(first_start STREQUAL "")
+      set(first_start ${start})
+    endif()
+    set(last_end ${i})
   endwhile()
+  if(first_start STREQUAL "")
+    set(first_start ${from})
+  endif()
+  set(${first} ${first_start} PARENT_SCOPE)
+  set(${end} ${last_end} PARENT_SCOPE)
 endfunction()
 # diff_unified(<old> <new> <changes> <variable>): the hunks of a unified
 # diff (from "@@" on, with three lines of context), as hex, as diff -u
