@@ -127,42 +127,20 @@ endfunction()
 function(diff_align old new variable)
   # Parts of the two sides still to align, last in, first out: range_<n>
   # is the line of <old> and of <new> that part starts at, and the line of
-  # each it ends before. The first is the whole of both.
-  # The lines both share at their start (to head) and at their end (from
-  # old_tail and new_tail) are only read, here and by what follows.
-  set(head 0)
-  while(head LESS ${old}_count AND head LESS ${new}_count AND "${${old}_${head}}" STREQUAL "${${new}_${head}}")
-    math(EXPR head "${head} + 1")
-  endwhile()
-  set(old_tail ${${old}_count})
-  set(new_tail ${${new}_count})
-  math(EXPR old_last "${old_tail} - 1")
-  math(EXPR new_last "${new_tail} - 1")
-  while(old_tail GREATER head AND new_tail GREATER head AND "${${old}_${old_last}}" STREQUAL "${${new}_${new_last}}")
-    set(old_tail ${old_last})
-    set(new_tail ${new_last})
-    math(EXPR old_last "${old_tail} - 1")
-    math(EXPR new_last "${new_tail} - 1")
-  endwhile()
+  # each it ends before. The first is the whole of both, less the lines
+  # both share at their start (to head) and at their end (from old_tail and
+  # new_tail), which are only read, here and by what follows.
+  set(range_0 0 ${${old}_count} 0 ${${new}_count})
+  _diff_trim(${old} ${new} range_0)
+  list(GET range_0 0 head)
+  list(GET range_0 1 old_tail)
+  list(GET range_0 3 new_tail)
   set(ranges 1)
-  set(range_0 ${head} ${old_tail} ${head} ${new_tail})
   set(budget ${diff_search_steps})
   while(ranges GREATER 0)
     math(EXPR ranges "${ranges} - 1")
+    _diff_trim(${old} ${new} range_${ranges})
     list(POP_FRONT range_${ranges} old_from old_to new_from new_to)
-    # The lines the part shares at its start and at its end are only read.
-    while(old_from LESS old_to AND new_from LESS new_to AND "${${old}_${old_from}}" STREQUAL "${${new}_${new_from}}")
-      math(EXPR old_from "${old_from} + 1")
-      math(EXPR new_from "${new_from} + 1")
-    endwhile()
-    math(EXPR old_last "${old_to} - 1")
-    math(EXPR new_last "${new_to} - 1")
-    while(old_from LESS old_to AND new_from LESS new_to AND "${${old}_${old_last}}" STREQUAL "${${new}_${new_last}}")
-      set(old_to ${old_last})
-      set(new_to ${new_last})
-      math(EXPR old_last "${old_to} - 1")
-      math(EXPR new_last "${new_to} - 1")
-    endwhile()
     # The lines that stand once in each part, and of them the longest run
     # in the same order in both: the anchors. Where the anchors are as many
     # lines as any alignment keeps, keeping them is an alignment with the
@@ -239,6 +217,27 @@ function(diff_align old new variable)
   set(${variable} "${changes}" PARENT_SCOPE)
 endfunction()
 
+# _diff_trim(<old> <new> <range>): <range> (a part's first line of old, the
+# line of old it ends before, and the same of new), without the lines that
+# the part's two sides share at its start and at its end, which are only
+# read.
+function(_diff_trim old new range)
+  list(POP_FRONT ${range} old_from old_to new_from new_to)
+  while(old_from LESS old_to AND new_from LESS new_to AND "${${old}_${old_from}}" STREQUAL "${${new}_${new_from}}")
+    math(EXPR old_from "${old_from} + 1")
+    math(EXPR new_from "${new_from} + 1")
+  endwhile()
+  math(EXPR old_last "${old_to} - 1")
+  math(EXPR new_last "${new_to} - 1")
+  while(old_from LESS old_to AND new_from LESS new_to AND "${${old}_${old_last}}" STREQUAL "${${new}_${new_last}}")
+    set(old_to ${old_last})
+    set(new_to ${new_last})
+    math(EXPR old_last "${old_to} - 1")
+    math(EXPR new_last "${new_to} - 1")
+  endwhile()
+  set(${range} ${old_from} ${old_to} ${new_from} ${new_to} PARENT_SCOPE)
+endfunction()
+
 # _diff_change_all(<old> <new> <old from> <old to> <new from> <new to>):
 # sets <side>_changed_<i> in the caller for every line of both parts.
 function(_diff_change_all old new old_from old_to new_from new_to)
@@ -256,12 +255,12 @@ endfunction()
 #              <found> <steps>): the fewest changes from <old>'s lines
 # <old from> to before <old to> to <new>'s <new from> to before <new to>,
 # found by Wu, Manber, Myers and Miller's O(NP) comparison. Sets <steps>
-# to the steps it took (the diagonals it visited), and
-# <found> to whether it ended within <budget> steps; where it did, sets
+# to the steps it took (the diagonals it visited), and <found> to whether
+# it ended within <budget> steps; where it did, sets
 # <side>_changed_<i> in the caller for each line it changes. A line that
 # the other side's part does not hold at all is changed in any alignment,
 # so it is marked at once (found or not) and the search never sees it: a
-# line added or removed costs one step.
+# line added or removed costs the search nothing.
 function(_diff_search old new old_from old_to new_from new_to budget found steps_variable)
   # holds_<side>_<line>: the part of <side> holds the line.
   foreach(side IN ITEMS old new)
@@ -469,7 +468,8 @@ function(_diff_anchors old new old_from old_to new_from new_to count unique most
       set(old_count_${${old}_${i}} 1)
       set(old_at_${${old}_${i}} ${i})
     endif()
-    # (A count that new's part has not is no number, and so not greater.)
+    # (Where new's part does not hold the line, its count is no number,
+    # and the comparison false.)
     if(old_count_${${old}_${i}} LESS_EQUAL new_count_${${old}_${i}})
       math(EXPR kept_at_most "${kept_at_most} + 1")
     endif()
@@ -477,13 +477,14 @@ function(_diff_anchors old new old_from old_to new_from new_to count unique most
   # Each line that stands once in each part, in new's order, is a card put
   # on the first pile whose top card stands after it in old, and remembers
   # the top card of the pile before (card_before_<j>). A card is named by
-  # its line in new: pile_<h> is the top card of pile h, and top_<h> where
-  # it stands in old. The last pile's top card ends the longest run.
+  # its line in new: pile_card_<h> is the top card of pile h, and
+  # pile_at_<h> where it stands in old. The last pile's top card ends the
+  # longest run.
   set(piles 0)
   set(last_pile -1)
   set(unique_lines 0)
-  set(top_-1 -1)
-  set(pile_-1 "")
+  set(pile_at_-1 -1)
+  set(pile_card_-1 "")
   # The first pile whose top stands after a card is found without a branch:
   # CMake's math has no comparison, but (a - b) >> 63 is -1 where a < b
   # and 0 else. Halves of span, a power of two no less than the piles, are
@@ -497,20 +498,20 @@ function(_diff_anchors old new old_from old_to new_from new_to count unique most
     endif()
     math(EXPR unique_lines "${unique_lines} + 1")
     set(i ${old_at_${${new}_${j}}})
-    if(i GREATER top_${last_pile})
+    if(i GREATER pile_at_${last_pile})
       # A new pile, after the last.
-      set(card_before_${j} ${pile_${last_pile}})
+      set(card_before_${j} ${pile_card_${last_pile}})
       set(last_pile ${piles})
       math(EXPR piles "${piles} + 1")
-      set(pile_${last_pile} ${j})
-      set(top_${last_pile} ${i})
+      set(pile_card_${last_pile} ${j})
+      set(pile_at_${last_pile} ${i})
       if(piles GREATER span)
         list(PREPEND halves ${span})
         math(EXPR span "${span} * 2")
         math(EXPR last "${span} - 1")
         if(last GREATER_EQUAL piles)
           foreach(h RANGE ${piles} ${last})
-            set(top_${h} ${past})
+            set(pile_at_${h} ${past})
           endforeach()
         endif()
       endif()
@@ -519,18 +520,18 @@ function(_diff_anchors old new old_from old_to new_from new_to count unique most
     set(pile 0)
     foreach(half IN LISTS halves)
       math(EXPR probe "${pile} + ${half} - 1")
-      math(EXPR pile "${pile} + (${half} & ((${top_${probe}} - ${i}) >> 63))")
+      math(EXPR pile "${pile} + (${half} & ((${pile_at_${probe}} - ${i}) >> 63))")
     endforeach()
     math(EXPR pile_before "${pile} - 1")
-    set(card_before_${j} ${pile_${pile_before}})
-    set(pile_${pile} ${j})
-    set(top_${pile} ${i})
+    set(card_before_${j} ${pile_card_${pile_before}})
+    set(pile_card_${pile} ${j})
+    set(pile_at_${pile} ${i})
   endforeach()
   set(${count} ${piles} PARENT_SCOPE)
   set(${unique} ${unique_lines} PARENT_SCOPE)
   math(EXPR kept_at_most "${kept_at_most} - ${unique_lines} + ${piles}")
   set(${most_kept} ${kept_at_most} PARENT_SCOPE)
-  set(card ${pile_${last_pile}})
+  set(card ${pile_card_${last_pile}})
   set(n ${last_pile})
   while(n GREATER_EQUAL 0)
     set(anchor_old_${n} ${old_at_${${new}_${card}}} PARENT_SCOPE)
@@ -539,7 +540,8 @@ function(_diff_anchors old new old_from old_to new_from new_to count unique most
     math(EXPR n "${n} - 1")
   endwhile()
 endfunction()
-# _diff_shift(<side> <other side>): where a run of changed lines could
+
+# _diff_shift(<side> <other side> <from> <to> <first> <end>): where a run of changed lines could
 # stand in more than one place (a line added between two empty lines, say),
 # moves it as diff does: to join a neighbouring run if it can, else as far
 # down as it goes, unless a place on the way faces a change in the other
