@@ -151,6 +151,13 @@ function(diff_align old new variable)
     # not begun. A part may always take diff_part_steps, which aligns the
     # lines between two anchors (empty lines, say) at a bounded cost a part.
     _diff_anchors(${old} ${new} ${old_from} ${old_to} ${new_from} ${new_to} anchors unique most_kept)
+    # Where the whole of what differs holds no line in common, it is one
+    # change, which faces itself and so stays where it is.
+    if(most_kept EQUAL 0 AND old_from EQUAL head AND old_to EQUAL old_tail AND new_to EQUAL new_tail
+       AND (old_to GREATER head OR new_to GREATER head))
+      set(${variable} ${head} ${head} ${old_tail} ${new_tail} PARENT_SCOPE)
+      return()
+    endif()
     set(part_budget ${budget})
     if(part_budget LESS diff_part_steps)
       set(part_budget ${diff_part_steps})
@@ -448,26 +455,19 @@ function(_diff_anchors old new old_from old_to new_from new_to count unique most
   endif()
   math(EXPR old_last "${old_to} - 1")
   math(EXPR new_last "${new_to} - 1")
-  # <side>_count_<line>: how often the part holds the line (so far), and
-  # <side>_at_<line> where it first does. New's part is read first, so that
-  # each line of old's is known to be one that new's holds often enough to
-  # be kept (kept_at_most).
+  # <side>_count_<line>: how often the part holds the line (so far; an
+  # unset count reads as nothing, and " + 1" is 1), and <side>_at_<line>
+  # where it last does. New's part is read first, so that each line of
+  # old's is known to be one that new's holds often enough to be kept
+  # (kept_at_most).
   foreach(j RANGE ${new_from} ${new_last})
-    if(DEFINED new_count_${${new}_${j}})
-      math(EXPR new_count_${${new}_${j}} "${new_count_${${new}_${j}}} + 1")
-    else()
-      set(new_count_${${new}_${j}} 1)
-      set(new_at_${${new}_${j}} ${j})
-    endif()
+    math(EXPR new_count_${${new}_${j}} "${new_count_${${new}_${j}}} + 1")
+    set(new_at_${${new}_${j}} ${j})
   endforeach()
   set(kept_at_most 0)
   foreach(i RANGE ${old_from} ${old_last})
-    if(DEFINED old_count_${${old}_${i}})
-      math(EXPR old_count_${${old}_${i}} "${old_count_${${old}_${i}}} + 1")
-    else()
-      set(old_count_${${old}_${i}} 1)
-      set(old_at_${${old}_${i}} ${i})
-    endif()
+    math(EXPR old_count_${${old}_${i}} "${old_count_${${old}_${i}}} + 1")
+    set(old_at_${${old}_${i}} ${i})
     # (Where new's part does not hold the line, its count is no number,
     # and the comparison false.)
     if(old_count_${${old}_${i}} LESS_EQUAL new_count_${${old}_${i}})
