@@ -488,9 +488,11 @@ function(_diff_anchors old new old_from old_to new_from new_to count unique most
   # The first pile whose top stands after a card is found without a branch:
   # CMake's math has no comparison, but (a - b) >> 63 is -1 where a < b
   # and 0 else. Halves of span, a power of two no less than the piles, are
-  # the steps, and the piles past the last read as standing past any line.
+  # the steps (nexts: the step after each, 0 after the last), and the piles
+  # past the last read as standing past any line.
   set(span 1)
   set(halves "")
+  set(nexts "")
   set(past 1000000000)
   foreach(j RANGE ${new_from} ${new_last})
     if(NOT new_count_${${new}_${j}} EQUAL 1 OR NOT old_count_${${new}_${j}} EQUAL 1)
@@ -506,7 +508,9 @@ function(_diff_anchors old new old_from old_to new_from new_to count unique most
       set(pile_card_${last_pile} ${j})
       set(pile_at_${last_pile} ${i})
       if(piles GREATER span)
+        math(EXPR next "${span} / 2")
         list(PREPEND halves ${span})
+        list(PREPEND nexts ${next})
         math(EXPR span "${span} * 2")
         math(EXPR last "${span} - 1")
         if(last GREATER_EQUAL piles)
@@ -517,13 +521,15 @@ function(_diff_anchors old new old_from old_to new_from new_to count unique most
       endif()
       continue()
     endif()
-    set(pile 0)
-    foreach(half IN LISTS halves)
-      math(EXPR probe "${pile} + ${half} - 1")
-      math(EXPR pile "${pile} + (${half} & ((${pile_at_${probe}} - ${i}) >> 63))")
+    # The pile found so far is probe + 1 - half: each step reads the pile
+    # at probe, and moves probe to where the next half reads.
+    math(EXPR probe "${span} / 2 - 1")
+    foreach(half next IN ZIP_LISTS halves nexts)
+      math(EXPR probe "${probe} - ${half} + (${half} & ((${pile_at_${probe}} - ${i}) >> 63)) + ${next}")
     endforeach()
-    math(EXPR pile_before "${pile} - 1")
-    set(card_before_${j} ${pile_card_${pile_before}})
+    # The pile before the one found stands at probe.
+    set(card_before_${j} ${pile_card_${probe}})
+    math(EXPR pile "${probe} + 1")
     set(pile_card_${pile} ${j})
     set(pile_at_${pile} ${i})
   endforeach()
