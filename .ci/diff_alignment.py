@@ -7,14 +7,13 @@ each followed by a blank line) against the same with one to three edits: a
 label changed, a labelled line added or removed, a line added or removed, a
 block moved, two blocks swapped, a line or a block repeated. CASES have up
 to 18 lines; LONG_CASES up to 2,000, with one edit each, whose blocks hold
-up to 220 lines; two more swap blocks that the lines standing once in each
-do not align as diff -u does, which only the search finds. tests/run_program.cmake compares
-the two, as a reference and a program's output, and prints its diff. Each
-diff must be one that patch applies to turn the reference into the output,
-and must add and remove no more lines than diff -u's. The count of those
-that diff -u prints the same is reported. Controls first show that the
-check rejects a diff that patch cannot apply, and a diff that applies but
-rewrites every line.
+up to 220 lines; two more swap blocks that only the search aligns as diff -u
+does. tests/run_program.cmake compares the two, as a reference and a
+program's output, and prints its diff. Each diff must be one that patch
+applies to turn the reference into the output, and must add and remove no
+more lines than diff -u's. The count of those that diff -u prints the same
+is reported. Controls first show that the check rejects a diff that patch
+cannot apply, and a diff that applies but rewrites every line.
 """
 
 import concurrent.futures
@@ -83,11 +82,13 @@ def edited_pair(rng, pairs=None, numbers=99, edits=3, block_pairs=None):
 
 
 def swapped_pair(rng, sizes):
-    """An output of labelled lines with two blocks swapped: sizes are the
-    labelled lines before, in the first block, between, in the second and
-    after. Where the first block holds more labels than what stands between,
-    but fewer lines than that and the second block's empty lines it could be
-    aligned with, keeping the lines that stand once in each is not enough."""
+    """A reference of labelled lines, and the same with two blocks swapped:
+    sizes are the labelled lines before, in the first block, between, in the
+    second and after. Where the first block holds more labels than what
+    stands between, the lines that stand once in each keep the first block;
+    diff -u keeps what stands between and aligns the empty lines of the two
+    blocks with each other, which changes fewer lines: only the search finds
+    that."""
     reference = []
     for _ in range(sum(sizes)):
         reference += ["Your %s is: %d" % (rng.choice(WORDS), rng.randint(0, 99999)), ""]
@@ -152,9 +153,9 @@ def main():
     rng = random.Random(48)
     pairs = []
     while len(pairs) < cases + long_cases:
-        # The long ones: up to 2,000 lines, each with one edit, whose blocks
-        # hold up to 220 lines: within the search's budget, two such blocks
-        # swapped, and past what anchors alone align as diff -u does.
+        # The long ones: up to 2,000 lines, one edit each, whose blocks hold
+        # up to 220 lines, so that even two swapped are within the budget of
+        # tests/diff.cmake's search.
         long = len(pairs) >= cases
         reference, output = edited_pair(rng, *((rng.randint(200, 999), 99999, 1, 110) if long else ()))
         if reference != output:
