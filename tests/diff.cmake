@@ -37,8 +37,8 @@
 # (Wu, Manber, Myers and Miller's O(NP) comparison, which costs about the
 # square of the lines the shorter text loses): a line that the other text
 # does not hold at all can be in no common run, so it is marked at once and
-# the search never sees it, and a line added or removed costs one step. The
-# search is exact, as diff -u is, within a budget of steps, which the
+# the search never sees it, so that a line added or removed costs it
+# nothing. The search is exact, as diff -u is, within a budget of steps, which the
 # diff-alignment stage holds to diff -u on outputs of up to 2,000 lines
 # with blocks of up to 220 lines moved, swapped or repeated. Past it,
 # as GNU diff gives up exactness past its too_expensive, the anchors are
@@ -46,7 +46,9 @@
 # a part with no anchor is all changed. Last, each run of changes that
 # could stand in more than one place is moved where GNU diff puts it.
 #
-# (A side is named neither x nor y, which the search's own lines are.)
+# (A side is not named as the numbered variables of this file's functions
+# are: range, anchor_old, anchor_new, fp, path, pile_card, pile_at or
+# card_before.)
 
 # The budget of all the searches of one alignment, in steps: diagonals
 # visited, about the square of the lines the shorter side loses.
