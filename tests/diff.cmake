@@ -38,9 +38,9 @@
 # square of the lines the shorter text loses): a line that the other text
 # does not hold at all can be in no common run, so it is marked at once and
 # the search never sees it, so that a line added or removed costs it
-# nothing. The search is exact, as diff -u is, within a budget of steps, which the
-# diff-alignment stage holds to diff -u on outputs of up to 2,000 lines
-# with blocks of up to 220 lines moved, swapped or repeated. Past it,
+# nothing. The search is exact, as diff -u is, within a budget of steps,
+# which the diff-alignment stage holds to diff -u on outputs of up to 2,000
+# lines with blocks of up to 220 lines moved, swapped or repeated. Past it,
 # as GNU diff gives up exactness past its too_expensive, the anchors are
 # kept and the parts between them are aligned the same way, part by part;
 # a part with no anchor is all changed. Last, each run of changes that
