@@ -1,15 +1,19 @@
 """The output test's diff against GNU diff's, on random edits of outputs like ours.
 
-usage: diff_alignment.py WORK_DIR CASES
+usage: diff_alignment.py WORK_DIR CASES LONG_CASES
 
 Each case is an output like the programs' (a heading, then labelled lines,
 each followed by a blank line) against the same with one to three edits: a
-label changed, a labelled line added or removed, a line added or removed.
-tests/run_program.cmake compares the two, as a reference and a program's
-output, and prints its diff. Each diff must be one that patch applies to
-turn the reference into the output, and must add and remove no more lines
-than diff -u's. The count of those that diff -u prints the same is reported.
-A control first shows that the check rejects a diff that patch cannot apply.
+label changed, a labelled line added or removed, a line added or removed, a
+block moved, two blocks swapped, a line or a block repeated. CASES have up
+to 18 lines; LONG_CASES up to 2,000, with one edit each, whose blocks hold
+up to 220 lines; two more swap blocks that only the search aligns as diff -u
+does. tests/run_program.cmake compares the two, as a reference and a
+program's output, and prints its diff. Each diff must be one that patch
+applies to turn the reference into the output, and must add and remove no
+more lines than diff -u's. The count of those that diff -u prints the same
+is reported. Controls first show that the check rejects a diff that patch
+cannot apply, and a diff that applies but rewrites every line.
 """
 
 import concurrent.futures
@@ -21,29 +25,76 @@ import sys
 WORDS = ["Integers", "Doubles", "full name", "ages", "spaces", "colon", "sum", "total"]
 
 
-def edited_pair(rng):
-    """A reference and an output that differs from it by a few edits."""
+def edited_pair(rng, pairs=None, numbers=99, edits=3, block_pairs=None):
+    """A reference and an output that differs from it by one to <edits> edits.
+
+    The reference has <pairs> labelled lines (else one to eight), labels
+    numbered up to <numbers>; a block moved, swapped or repeated holds up to
+    <block_pairs> of them (else up to a quarter of the output's lines)."""
     def label():
-        return "Your %s is: %d" % (rng.choice(WORDS), rng.randint(0, 99))
+        return "Your %s is: %d" % (rng.choice(WORDS), rng.randint(0, numbers))
+
+    def block(lines):
+        """A run of whole labelled lines: where it starts and ends."""
+        size = rng.randint(1, block_pairs or max(1, len(lines) // 4)) * 2
+        at = rng.randrange(0, max(1, len(lines) - size + 1), 2)
+        return at, min(at + size, len(lines))
 
     reference = ["Working with Templates", ""]
-    for _ in range(rng.randint(1, 8)):
+    for _ in range(pairs or rng.randint(1, 8)):
         reference += [label(), ""]
     output = list(reference)
-    for _ in range(rng.randint(1, 3)):
+    for _ in range(rng.randint(1, edits)):
         edit, pairs = rng.random(), len(output) // 2
-        if edit < 0.35 and pairs:
+        if edit < 0.2 and pairs:
             output[rng.randrange(pairs) * 2] = label()
-        elif edit < 0.6:
+        elif edit < 0.35:
             at = rng.randint(0, pairs) * 2
             output[at:at] = [label(), ""]
-        elif edit < 0.8 and pairs > 1:
+        elif edit < 0.45 and pairs > 1:
             at = rng.randrange(pairs) * 2
             del output[at:at + 2]
-        elif edit < 0.9:
+        elif edit < 0.5:
             output.insert(rng.randint(0, len(output)), label())
-        elif output:
+        elif edit < 0.55 and output:
             del output[rng.randrange(len(output))]
+        elif edit < 0.7:
+            # A block moved.
+            start, end = block(output)
+            moved, rest = output[start:end], output[:start] + output[end:]
+            at = rng.randrange(0, len(rest) + 1, 2)
+            output = rest[:at] + moved + rest[at:]
+        elif edit < 0.85:
+            # Two blocks swapped.
+            first_start, first_end = block(output)
+            second_start, second_end = block(output[first_end:])
+            second_start, second_end = second_start + first_end, second_end + first_end
+            output = (output[:first_start] + output[second_start:second_end] + output[first_end:second_start]
+                      + output[first_start:first_end] + output[second_end:])
+        elif output:
+            # Lines repeated: a line, or a block, printed again later or at once.
+            start, end = block(output)
+            if rng.random() < 0.5:
+                end = start + 1
+            at = rng.randint(end, len(output))
+            output[at:at] = output[start:end]
+    return ["%s\n" % line for line in reference], ["%s\n" % line for line in output]
+
+
+def swapped_pair(rng, sizes):
+    """A reference of labelled lines, and the same with two blocks swapped:
+    sizes are the labelled lines before, in the first block, between, in the
+    second and after. Where the first block holds more labels than what
+    stands between, the lines that stand once in each keep the first block;
+    diff -u keeps what stands between and aligns the empty lines of the two
+    blocks with each other, which changes fewer lines: only the search finds
+    that."""
+    reference = []
+    for _ in range(sum(sizes)):
+        reference += ["Your %s is: %d" % (rng.choice(WORDS), rng.randint(0, 99999)), ""]
+    ends = [2 * sum(sizes[:n + 1]) for n in range(len(sizes))]
+    before, first, between, second, after = (reference[start:end] for start, end in zip([0] + ends, ends))
+    output = before + second + between + first + after
     return ["%s\n" % line for line in reference], ["%s\n" % line for line in output]
 
 
@@ -85,30 +136,47 @@ def run_case(work, number, reference, output):
     ours = printed[starts[0] + 1:ends[0]]
     theirs = subprocess.run(["diff", "-u", reference_file, output_file],
                             capture_output=True, text=True).stdout.splitlines(keepends=True)[2:]
+    return ours, theirs, fault_of(folder, ours, theirs, reference, output)
+
+
+def fault_of(folder, ours, theirs, reference, output):
+    """What is wrong with a diff against diff -u's hunks, or None."""
     if not applies(folder, ours, reference, output):
-        return ours, theirs, "patch does not turn the reference into the output with this diff"
+        return "patch does not turn the reference into the output with this diff"
     if changed_lines(ours) > changed_lines(theirs):
-        return ours, theirs, "it changes more lines than diff -u"
-    return ours, theirs, None
+        return "it changes more lines than diff -u (%d, not %d)" % (changed_lines(ours), changed_lines(theirs))
+    return None
 
 
 def main():
-    work, cases = sys.argv[1], int(sys.argv[2])
+    work, cases, long_cases = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
     rng = random.Random(48)
     pairs = []
-    while len(pairs) < cases:
-        reference, output = edited_pair(rng)
+    while len(pairs) < cases + long_cases:
+        # The long ones: up to 2,000 lines, one edit each, whose blocks hold
+        # up to 220 lines, so that even two swapped are within the budget of
+        # tests/diff.cmake's search.
+        long = len(pairs) >= cases
+        reference, output = edited_pair(rng, *((rng.randint(200, 999), 99999, 1, 110) if long else ()))
         if reference != output:
             pairs.append((reference, output))
+    pairs += [swapped_pair(rng, sizes) for sizes in ((60, 138, 123, 53, 200), (10, 150, 140, 60, 40))]
 
-    # The control: a diff with one of its changes left out must not pass.
-    ours, _, fault = run_case(work, 0, *pairs[0])
-    changed = [i for i, line in enumerate(ours) if line[:1] in "+-" and not line.startswith("@@")]
-    if fault or applies(os.path.join(work, "case-0"), ours[:changed[0]] + ours[changed[0] + 1:], *pairs[0]):
-        sys.exit("CI: the control failed: %s" % (fault or "a diff with a change left out passed as applying"))
+    # The controls: a diff with one of its changes left out, and a diff
+    # that rewrites every line, must each fail the check.
+    ours, theirs, fault = run_case(work, 0, *pairs[0])
+    changed = [i for i, line in enumerate(ours) if line[:1] in "+-"]
+    folder = os.path.join(work, "case-0")
+    if fault or not fault_of(folder, ours[:changed[0]] + ours[changed[0] + 1:], theirs, *pairs[0]):
+        sys.exit("CI: the control failed: %s" % (fault or "a diff with a change left out passed"))
+    reference, output = pairs[0]
+    rewrite = ["@@ -1,%d +1,%d @@\n" % (len(reference), len(output))]
+    rewrite += ["-" + line for line in reference] + ["+" + line for line in output]
+    if not fault_of(folder, rewrite, theirs, reference, output):
+        sys.exit("CI: the control failed: a diff that rewrites every line passed")
 
     with concurrent.futures.ThreadPoolExecutor(os.cpu_count()) as pool:
-        results = list(pool.map(lambda n: run_case(work, n, *pairs[n]), range(cases)))
+        results = list(pool.map(lambda n: run_case(work, n, *pairs[n]), range(len(pairs))))
     same = 0
     for number, (ours, theirs, fault) in enumerate(results):
         if fault:
@@ -116,8 +184,9 @@ def main():
             sys.exit("CI: case %d: %s\nreference:\n%soutput:\n%sits diff:\n%sdiff -u:\n%s" % (
                 number, fault, "".join(reference), "".join(output), "".join(ours), "".join(theirs)))
         same += ours == theirs
-    print("%d random edits: every diff applies and changes no more lines than diff -u's; "
-          "%d are as diff -u prints them, the other %d are other alignments as short" % (cases, same, cases - same))
+    print("%d edits (%d of outputs up to 2,000 lines): every diff applies and changes no more lines than "
+          "diff -u's; %d are as diff -u prints them, the other %d are other alignments as short"
+          % (len(pairs), len(pairs) - cases, same, len(pairs) - same))
 
 
 if __name__ == "__main__":

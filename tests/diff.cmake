@@ -10,8 +10,7 @@
 #                                the changes from <old>'s lines to <new>'s,
 #                                as a list of four numbers a change: the
 #                                line of <old> and of <new> it starts at,
-#                                and the line of each it ends before (a side
-#                                is named neither a, b, x nor y)
+#                                and the line of each it ends before
 #   diff_unified(<old> <new> <changes> <variable>)
 #                                those changes as diff -u prints its hunks
 #   diff_append_lines(<variable> <sign> <side> <from> <to>)
@@ -27,48 +26,60 @@
 # does, with a line that says so.
 #
 # The cost is in proportion to what differs. The lines both texts share at
-# their start and at their end are only read. A line that the other text
+# their start and at their end are only read. The lines that stand once in
+# each text, in the longest run that keeps their order in both (a patience
+# sort, as git's patience diff anchors on them), are the anchors. The most
+# lines that any alignment keeps is known from how often each line stands
+# in each text, less the unique lines that the run leaves out; where the
+# anchors are that many, keeping them is an alignment with the fewest
+# changes, which a moved or reordered block of distinct lines is, at the
+# cost of the sort. Else what is left is searched for the fewest changes
+# (Wu, Manber, Myers and Miller's O(NP) comparison, which costs about the
+# square of the lines the shorter text loses): a line that the other text
 # does not hold at all can be in no common run, so it is marked at once and
-# the search never sees it: a line added or removed costs one step. What is
-# left is searched for the fewest changes (Wu, Manber, Myers and Miller's
-# O(NP) comparison, which costs in proportion to the longer text times the
-# lines the shorter one loses), within a budget, as GNU diff bounds its own
-# search: past a few hundred steps, a search keeps the path to the point it
-# reached furthest and starts again from there, and once the searches have
-# spent a few steps a line, every line after that point is changed. Last,
-# each run of changes that could stand in more than one place is moved
-# where GNU diff puts it.
+# the search never sees it, so that a line added or removed costs it
+# nothing. The search is exact, as diff -u is, within a budget of steps,
+# which the diff-alignment stage holds to diff -u on outputs of up to 2,000
+# lines with blocks of up to 220 lines moved, swapped or repeated. Past it,
+# as GNU diff gives up exactness past its too_expensive, the anchors are
+# kept and the parts between them are aligned the same way, part by part;
+# a part with no anchor is all changed. Last, each run of changes that
+# could stand in more than one place is moved where GNU diff puts it.
+#
+# (A side is not named as the numbered variables of this file's functions
+# are: range, anchor_old, anchor_new, fp, path, pile_card, pile_at or
+# card_before.)
 
-# The search's budget, in steps (a diagonal visited, or a line matched):
-# each search stops at diff_search_steps, and starts again from the point
-# it reached furthest, until the searches have taken diff_steps_per_line
-# for each line compared (and at least diff_least_steps).
-set(diff_search_steps 512)
-set(diff_steps_per_line 4)
-set(diff_least_steps 4096)
+# The budget of all the searches of one alignment, in steps: diagonals
+# visited, about the square of the lines the shorter side loses.
+set(diff_search_steps 250000)
+# The least budget of each part's search, once that budget is spent.
+set(diff_part_steps 2000)
 
-# diff_split(<bytes> <side>) (a macro: one variable a line, set where it
-# is called)
-macro(diff_split bytes side)
-  set(${side}_count 0)
-  string(REPLACE " 0a" ";" _diff_lines "${bytes}")
-  string(REPLACE " " "" _diff_lines "${_diff_lines}")
+# diff_split(<bytes> <side>): sets <side>_<n> and <side>_count in the
+# caller.
+function(diff_split bytes side)
+  string(REPLACE " 0a" ";" lines "${bytes}")
+  string(REPLACE " " "" lines "${lines}")
   # Text that ends with an LF leaves one empty item after it.
-  if(_diff_lines MATCHES ";$")
-    string(REGEX REPLACE ";$" "" _diff_lines "${_diff_lines}")
+  if(lines MATCHES ";$")
+    string(REGEX REPLACE ";$" "" lines "${lines}")
     # A list of one empty item is no list at all.
-    if(_diff_lines STREQUAL "")
-      set(${side}_0 "")
-      set(${side}_count 1)
+    if(lines STREQUAL "")
+      set(${side}_0 "" PARENT_SCOPE)
+      set(${side}_count 1 PARENT_SCOPE)
+      return()
     endif()
-  elseif(NOT _diff_lines STREQUAL "")
-    string(APPEND _diff_lines "-")
+  elseif(NOT lines STREQUAL "")
+    string(APPEND lines "-")
   endif()
-  foreach(_diff_line IN LISTS _diff_lines)
-    set(${side}_${${side}_count} "${_diff_line}")
-    math(EXPR ${side}_count "${${side}_count} + 1")
+  set(count 0)
+  foreach(line IN LISTS lines)
+    set(${side}_${count} "${line}" PARENT_SCOPE)
+    math(EXPR count "${count} + 1")
   endforeach()
-endmacro()
+  set(${side}_count ${count} PARENT_SCOPE)
+endfunction()
 
 # diff_print(<hex> <file>): prints the text the hex spells, a NUL as \0,
 # through <file>, which no command line's length limits, and removes it.
@@ -81,23 +92,27 @@ function(diff_print hex file)
   file(REMOVE "${file}")
 endfunction()
 
-# diff_gather(<variable> <hex>): adds hex to what <variable> gathers, and
-# diff_gathered(<variable> <out>) sets <out> to all of it. string(APPEND)
+# diff_gather(<variable> <hex>): adds hex to what <variable> gathers (in
+# the caller's <variable>_tail, <variable>_parts and <variable>_part_<n>),
+# and diff_gathered(<variable> <out>) sets <out> to all of it. string(APPEND)
 # copies the whole string each time, so text grown a line at a time would
 # cost the square of its length; it is gathered in parts of a few
 # kilobytes instead, and joined once.
-macro(diff_gather variable hex)
+function(diff_gather variable hex)
   string(APPEND ${variable}_tail "${hex}")
-  string(LENGTH "${${variable}_tail}" _diff_length)
-  if(_diff_length GREATER 8192)
-    if(NOT DEFINED ${variable}_parts)
-      set(${variable}_parts 0)
+  string(LENGTH "${${variable}_tail}" length)
+  if(length GREATER 8192)
+    set(parts 0)
+    if(DEFINED ${variable}_parts)
+      set(parts ${${variable}_parts})
     endif()
-    set(${variable}_part_${${variable}_parts} "${${variable}_tail}")
-    math(EXPR ${variable}_parts "${${variable}_parts} + 1")
+    set(${variable}_part_${parts} "${${variable}_tail}" PARENT_SCOPE)
+    math(EXPR parts "${parts} + 1")
+    set(${variable}_parts ${parts} PARENT_SCOPE)
     set(${variable}_tail "")
   endif()
-endmacro()
+  set(${variable}_tail "${${variable}_tail}" PARENT_SCOPE)
+endfunction()
 function(diff_gathered variable out)
   set(template "")
   if(${variable}_parts GREATER 0)
@@ -112,130 +127,98 @@ endfunction()
 
 # diff_align(<old> <new> <variable>)
 function(diff_align old new variable)
-  set(a ${old})
-  set(b ${new})
-  set(a_end ${${a}_count})
-  set(b_end ${${b}_count})
-
-  # The lines in common at the start (head of them) and at the end.
-  set(head 0)
-  while(head LESS a_end AND head LESS b_end AND "${${a}_${head}}" STREQUAL "${${b}_${head}}")
-    math(EXPR head "${head} + 1")
-  endwhile()
-  math(EXPR a_last "${a_end} - 1")
-  math(EXPR b_last "${b_end} - 1")
-  while(a_end GREATER head AND b_end GREATER head AND "${${a}_${a_last}}" STREQUAL "${${b}_${b_last}}")
-    set(a_end ${a_last})
-    set(b_end ${b_last})
-    math(EXPR a_last "${a_end} - 1")
-    math(EXPR b_last "${b_end} - 1")
-  endwhile()
-
-  # Which lines each side holds, and so which lines can be in common.
-  foreach(s IN ITEMS a b)
-    set(${s}_kept 0)
-    set(end ${${s}_end})
-    if(end GREATER head)
-      math(EXPR last "${end} - 1")
-      foreach(i RANGE ${head} ${last})
-        set(${s}_holds_${${${s}}_${i}} TRUE)
-      endforeach()
+  # Parts of the two sides still to align, last in, first out: range_<n>
+  # is the line of <old> and of <new> that part starts at, and the line of
+  # each it ends before. The first is the whole of both, less the lines
+  # both share at their start (to head) and at their end (from old_tail and
+  # new_tail), which are only read, here and by what follows.
+  set(range_0 0 ${${old}_count} 0 ${${new}_count})
+  _diff_trim(${old} ${new} range_0)
+  list(GET range_0 0 head)
+  list(GET range_0 1 old_tail)
+  list(GET range_0 3 new_tail)
+  set(ranges 1)
+  set(budget ${diff_search_steps})
+  while(ranges GREATER 0)
+    math(EXPR ranges "${ranges} - 1")
+    _diff_trim(${old} ${new} range_${ranges})
+    list(POP_FRONT range_${ranges} old_from old_to new_from new_to)
+    # The lines that stand once in each part, and of them the longest run
+    # in the same order in both: the anchors. Where the anchors are as many
+    # lines as any alignment keeps, keeping them is an alignment with the
+    # fewest changes. Else the search finds one, within its budget. Every
+    # line that stands once in each but is no anchor is lost in any
+    # alignment, so the search takes at least that many rounds, and about
+    # their square in steps: a search that cannot end within its budget is
+    # not begun. A part may always take diff_part_steps, which aligns the
+    # lines between two anchors (empty lines, say) at a bounded cost a part.
+    _diff_anchors(${old} ${new} ${old_from} ${old_to} ${new_from} ${new_to} anchors unique most_kept)
+    # Where the whole of what differs holds no line in common, it is one
+    # change, which faces itself and so stays where it is.
+    if(most_kept EQUAL 0 AND old_from EQUAL head AND old_to EQUAL old_tail AND new_to EQUAL new_tail
+       AND (old_to GREATER head OR new_to GREATER head))
+      set(${variable} ${head} ${head} ${old_tail} ${new_tail} PARENT_SCOPE)
+      return()
     endif()
-  endforeach()
-  # <s>_line_<n>: the n-th line of the middle that the other side holds, and
-  # <s>_index_<n> where it stands; every other line of the middle changed.
-  set(sides a b)
-  set(other_sides b a)
-  foreach(s t IN ZIP_LISTS sides other_sides)
-    set(end ${${s}_end})
-    if(end GREATER head)
-      math(EXPR last "${end} - 1")
-      foreach(i RANGE ${head} ${last})
-        if(${t}_holds_${${${s}}_${i}})
-          set(n ${${s}_kept})
-          set(${s}_line_${n} "${${${s}}_${i}}")
-          set(${s}_index_${n} ${i})
-          math(EXPR ${s}_kept "${n} + 1")
-        else()
-          set(${${s}}_changed_${i} TRUE)
+    set(part_budget ${budget})
+    if(part_budget LESS diff_part_steps)
+      set(part_budget ${diff_part_steps})
+    endif()
+    math(EXPR least_steps "(${unique} - ${anchors}) * (${unique} - ${anchors})")
+    if(anchors LESS most_kept AND least_steps LESS_EQUAL part_budget)
+      _diff_search(${old} ${new} ${old_from} ${old_to} ${new_from} ${new_to} ${part_budget} found steps)
+      math(EXPR budget "${budget} - ${steps}")
+      if(found)
+        continue()
+      endif()
+    endif()
+    # The anchors are kept, and the parts between them are aligned in turn;
+    # where the anchors keep as many lines as any alignment, or a part is
+    # empty on one side, the part is all changed.
+    if(anchors EQUAL 0)
+      _diff_change_all(${old} ${new} ${old_from} ${old_to} ${new_from} ${new_to})
+      continue()
+    endif()
+    set(anchor_old_${anchors} ${old_to})
+    set(anchor_new_${anchors} ${new_to})
+    foreach(n RANGE ${anchors})
+      set(old_to ${anchor_old_${n}})
+      set(new_to ${anchor_new_${n}})
+      if(anchors EQUAL most_kept OR old_from EQUAL old_to OR new_from EQUAL new_to)
+        if(old_to GREATER old_from OR new_to GREATER new_from)
+          _diff_change_all(${old} ${new} ${old_from} ${old_to} ${new_from} ${new_to})
         endif()
-      endforeach()
-    endif()
-  endforeach()
-
-  # Where the two have no line of the middle in common, it is one change,
-  # which faces itself and so stays where it is.
-  if(a_kept EQUAL 0 AND b_kept EQUAL 0)
-    if(a_end GREATER head OR b_end GREATER head)
-      set(${variable} ${head} ${head} ${a_end} ${b_end} PARENT_SCOPE)
-    else()
-      set(${variable} "" PARENT_SCOPE)
-    endif()
-    return()
-  endif()
-
-  # The search (_diff_search) runs on the kept lines. Past its budget it
-  # stops at the point it reached furthest, and starts again from there,
-  # until the budget of all the searches is spent; then every line after
-  # that point is changed.
-  math(EXPR budget "(${a_kept} + ${b_kept}) * ${diff_steps_per_line}")
-  if(budget LESS diff_least_steps)
-    set(budget ${diff_least_steps})
-  endif()
-  set(a_at 0)
-  set(b_at 0)
-  set(spent 0)
-  while(TRUE)
-    _diff_search(${a_at} ${b_at} ${diff_search_steps})
-    if(search_done)
-      break()
-    endif()
-    math(EXPR spent "${spent} + ${search_steps}")
-    if((search_a EQUAL a_at AND search_b EQUAL b_at) OR spent GREATER_EQUAL budget)
-      foreach(s IN ITEMS a b)
-        math(EXPR last "${${s}_kept} - 1")
-        if(NOT search_${s} GREATER last)
-          foreach(i RANGE ${search_${s}} ${last})
-            set(${s}_lost_${i} TRUE)
-          endforeach()
-        endif()
-      endforeach()
-      break()
-    endif()
-    set(a_at ${search_a})
-    set(b_at ${search_b})
+      else()
+        set(range_${ranges} ${old_from} ${old_to} ${new_from} ${new_to})
+        math(EXPR ranges "${ranges} + 1")
+      endif()
+      math(EXPR old_from "${old_to} + 1")
+      math(EXPR new_from "${new_to} + 1")
+    endforeach()
   endwhile()
-  foreach(s IN ITEMS a b)
-    math(EXPR last "${${s}_kept} - 1")
-    if(last GREATER_EQUAL 0)
-      foreach(i RANGE ${last})
-        if(${s}_lost_${i})
-          set(${${s}}_changed_${${s}_index_${i}} TRUE)
-        endif()
-      endforeach()
-    endif()
-  endforeach()
 
-  # (The shift's own variables are its loop's: i, j, start and the like.)
-  _diff_shift(${a} ${b})
-  _diff_shift(${b} ${a})
+  _diff_shift(${old} ${new} ${head} ${old_tail} old_first old_end)
+  _diff_shift(${new} ${old} ${head} ${new_tail} new_first new_end)
 
-  # Each change, from the first line on either side that is not kept to
-  # the next line kept on both.
+  # Each change, from the first line on either side that is changed to the
+  # next line kept on both, from the first change on to the end of the last.
   set(changes "")
-  set(i ${head})
-  set(j ${head})
-  while(i LESS ${a}_count OR j LESS ${b}_count)
-    if(NOT ${a}_changed_${i} AND NOT ${b}_changed_${j})
+  set(i ${old_first})
+  if(new_first LESS i)
+    set(i ${new_first})
+  endif()
+  set(j ${i})
+  while(i LESS old_end OR j LESS new_end)
+    if(NOT ${old}_changed_${i} AND NOT ${new}_changed_${j})
       math(EXPR i "${i} + 1")
       math(EXPR j "${j} + 1")
       continue()
     endif()
     list(APPEND changes ${i} ${j})
-    while(${a}_changed_${i})
+    while(${old}_changed_${i})
       math(EXPR i "${i} + 1")
     endwhile()
-    while(${b}_changed_${j})
+    while(${new}_changed_${j})
       math(EXPR j "${j} + 1")
     endwhile()
     list(APPEND changes ${i} ${j})
@@ -243,176 +226,354 @@ function(diff_align old new variable)
   set(${variable} "${changes}" PARENT_SCOPE)
 endfunction()
 
-# _diff_search(<a from> <b from> <budget>): the fewest changes from the
-# kept lines a_line_<a from>... and b_line_<b from>... to their ends, found
-# by Wu, Manber, Myers and Miller's O(NP) comparison, with the shorter rest
-# as x and the longer as y. Sets a_lost_<i> and b_lost_<j> for the lines it
-# changes, search_steps to the steps it took (a diagonal visited, or a
-# line matched), search_done where it reached both ends, and else, past its
-# budget of steps, search_a and search_b at the point it reached furthest,
-# to which the lines it marked lead.
-#
-# Diagonal k holds the points (x, y) with y - x = k; the search starts on
-# diagonal start_k and must end on end_k. Round p finds fp_<k>, the
-# furthest y reached on diagonal k with p more lines of x lost than the
-# fewest, and path_<k>, the last change on the way there: change_<p>_<k>
-# is the line it marks ("x<n>" or "y<n>"), and from_<p>_<k> the change
-# before it. A path that has used up one side ends with the other side's
-# lines; where it does so on the right side of end_k, no round could do
-# better, so it ends the search.
-function(_diff_search a_from b_from budget)
-  math(EXPR a_rest "${a_kept} - ${a_from}")
-  math(EXPR b_rest "${b_kept} - ${b_from}")
-  if(a_rest GREATER b_rest)
-    set(x b)
-    set(y a)
+# _diff_trim(<old> <new> <range>): <range> (a part's first line of old, the
+# line of old it ends before, and the same of new), without the lines that
+# the part's two sides share at its start and at its end, which are only
+# read.
+function(_diff_trim old new range)
+  list(POP_FRONT ${range} old_from old_to new_from new_to)
+  while(old_from LESS old_to AND new_from LESS new_to AND "${${old}_${old_from}}" STREQUAL "${${new}_${new_from}}")
+    math(EXPR old_from "${old_from} + 1")
+    math(EXPR new_from "${new_from} + 1")
+  endwhile()
+  math(EXPR old_last "${old_to} - 1")
+  math(EXPR new_last "${new_to} - 1")
+  while(old_from LESS old_to AND new_from LESS new_to AND "${${old}_${old_last}}" STREQUAL "${${new}_${new_last}}")
+    set(old_to ${old_last})
+    set(new_to ${new_last})
+    math(EXPR old_last "${old_to} - 1")
+    math(EXPR new_last "${new_to} - 1")
+  endwhile()
+  set(${range} ${old_from} ${old_to} ${new_from} ${new_to} PARENT_SCOPE)
+endfunction()
+
+# _diff_change_all(<old> <new> <old from> <old to> <new from> <new to>):
+# sets <side>_changed_<i> in the caller for every line of both parts.
+function(_diff_change_all old new old_from old_to new_from new_to)
+  foreach(side IN ITEMS old new)
+    if(${side}_to GREATER ${side}_from)
+      math(EXPR last "${${side}_to} - 1")
+      foreach(i RANGE ${${side}_from} ${last})
+        set(${${side}}_changed_${i} TRUE PARENT_SCOPE)
+      endforeach()
+    endif()
+  endforeach()
+endfunction()
+
+# _diff_search(<old> <new> <old from> <old to> <new from> <new to> <budget>
+#              <found> <steps>): the fewest changes from <old>'s lines
+# <old from> to before <old to> to <new>'s <new from> to before <new to>,
+# found by Wu, Manber, Myers and Miller's O(NP) comparison. Sets <steps>
+# to the steps it took (the diagonals it visited), and <found> to whether
+# it ended within <budget> steps; where it did, sets
+# <side>_changed_<i> in the caller for each line it changes. A line that
+# the other side's part does not hold at all is changed in any alignment,
+# so it is marked at once (found or not) and the search never sees it: a
+# line added or removed costs the search nothing.
+function(_diff_search old new old_from old_to new_from new_to budget found steps_variable)
+  # holds_<side>_<line>: the part of <side> holds the line.
+  foreach(side IN ITEMS old new)
+    if(${side}_to GREATER ${side}_from)
+      math(EXPR last "${${side}_to} - 1")
+      foreach(i RANGE ${${side}_from} ${last})
+        set(holds_${side}_${${${side}}_${i}} TRUE)
+      endforeach()
+    endif()
+  endforeach()
+  # <side>_line_<n>: the n-th line of the part that the other side's part
+  # holds, and <side>_index_<n> where it stands.
+  set(sides old new)
+  set(other_sides new old)
+  foreach(side other IN ZIP_LISTS sides other_sides)
+    set(${side}_kept 0)
+    if(${side}_to GREATER ${side}_from)
+      math(EXPR last "${${side}_to} - 1")
+      foreach(i RANGE ${${side}_from} ${last})
+        set(line "${${${side}}_${i}}")
+        if(holds_${other}_${line})
+          set(n ${${side}_kept})
+          set(${side}_line_${n} "${line}")
+          set(${side}_index_${n} ${i})
+          math(EXPR ${side}_kept "${n} + 1")
+        else()
+          set(${${side}}_changed_${i} TRUE PARENT_SCOPE)
+        endif()
+      endforeach()
+    endif()
+  endforeach()
+
+  # The shorter of the kept lines is x, the longer y. Diagonal k holds the
+  # points (x, y) with y - x = k; the search starts at (0, 0) and must end
+  # at (m, n), on diagonal delta. Round p finds fp_<k>, the furthest y
+  # reached on diagonal k with p lines of x lost (beyond the delta lines
+  # of y that must be), and path_<k>, the node of the last line lost on
+  # the way there: node_<p>_<k> is the node before it ("start" before the
+  # first) and that line ("x<i>" or "y<j>"). A path that has used up one
+  # side ends with the other side's lines; where it does so on delta's
+  # side of its diagonal, no later round could do better, so it ends the
+  # search. Its steps are the diagonals it visits.
+  if(old_kept GREATER new_kept)
+    set(x new)
+    set(y old)
   else()
-    set(x a)
-    set(y b)
+    set(x old)
+    set(y new)
   endif()
   set(m ${${x}_kept})
   set(n ${${y}_kept})
-  set(at ${${x}_from})
-  set(to ${${y}_from})
-  math(EXPR start_k "${to} - ${at}")
-  math(EXPR end_k "${n} - ${m}")
+  math(EXPR delta "${n} - ${m}")
   set(unreached -1000000000)
-  math(EXPR before "${start_k} - 1")
-  math(EXPR after "${end_k} + 1")
-  foreach(k RANGE ${before} ${after})
+  math(EXPR after "${delta} + 1")
+  foreach(k RANGE -1 ${after})
     set(fp_${k} ${unreached})
   endforeach()
-  while(at LESS m AND to LESS n AND "${${x}_line_${at}}" STREQUAL "${${y}_line_${to}}")
+  set(at 0)
+  while(at LESS m AND at LESS n AND "${${x}_line_${at}}" STREQUAL "${${y}_line_${at}}")
     math(EXPR at "${at} + 1")
-    math(EXPR to "${to} + 1")
   endwhile()
-  set(fp_${start_k} ${to})
-  set(path_${start_k} origin)
-  set(ended "")
-  if(at EQUAL m OR to EQUAL n)
-    set(ended ${start_k})
-  endif()
+  set(fp_0 ${at})
+  set(path_0 start)
   set(steps 0)
-  set(p 0)
-  while(ended STREQUAL "" AND steps LESS_EQUAL budget)
-    # Diagonals start_k - p to end_k - 1 upwards, end_k + p down to
-    # end_k + 1, then end_k: each from its neighbours as this round leaves
-    # them.
-    math(EXPR low "${start_k} - ${p}")
-    math(EXPR up "${end_k} - ${low}")
-    math(EXPR last "${up} + ${p}")
-    math(EXPR top "${end_k} + ${p} + ${up}")
-    math(EXPR outside "${end_k} + ${p} + 1")
-    set(fp_${outside} ${unreached})
-    math(EXPR outside "${low} - 1")
-    set(fp_${outside} ${unreached})
-    math(EXPR steps "${steps} + ${last} + 1")
-    foreach(t RANGE ${last})
-      if(t LESS up)
-        math(EXPR k "${low} + ${t}")
-      elseif(t LESS last)
-        math(EXPR k "${top} - ${t}")
-      else()
-        set(k ${end_k})
-      endif()
+  set(end_k "")
+  if(at EQUAL m OR at EQUAL n)
+    set(end_k 0)
+  endif()
+  # Round p visits diagonals -p to delta - 1 upwards, delta + p down to
+  # delta + 1, then delta, each from its neighbours as this round leaves
+  # them: the diagonals, and those below and above each, as three lists.
+  foreach(list IN ITEMS upwards upwards_below upwards_above downwards downwards_below downwards_above)
+    set(${list} "")
+  endforeach()
+  if(delta GREATER 0)
+    math(EXPR last "${delta} - 1")
+    foreach(k RANGE ${last})
       math(EXPR below "${k} - 1")
       math(EXPR above "${k} + 1")
-      set(to ${fp_${k}})
+      list(APPEND upwards ${k})
+      list(APPEND upwards_below ${below})
+      list(APPEND upwards_above ${above})
+    endforeach()
+  endif()
+  math(EXPR delta_below "${delta} - 1")
+  math(EXPR delta_above "${delta} + 1")
+  set(p 0)
+  while(end_k STREQUAL "")
+    set(diagonals ${upwards} ${downwards} ${delta})
+    set(belows ${upwards_below} ${downwards_below} ${delta_below})
+    set(aboves ${upwards_above} ${downwards_above} ${delta_above})
+    foreach(k below above IN ZIP_LISTS diagonals belows aboves)
       # From diagonal k - 1, losing a line of y; from k + 1, a line of x.
-      set(change "")
-      if(fp_${below} GREATER_EQUAL 0 AND fp_${below} LESS n AND NOT fp_${below} LESS to)
-        math(EXPR to "${fp_${below}} + 1")
-        set(change "y${fp_${below}}")
-        set(from ${path_${below}})
+      # Either must reach further than k itself has.
+      set(y_at ${fp_${k}})
+      if(fp_${below} GREATER_EQUAL y_at AND fp_${below} GREATER_EQUAL 0 AND fp_${below} LESS n)
+        math(EXPR y_at "${fp_${below}} + 1")
+        set(node ${path_${below}} y${fp_${below}})
       endif()
-      math(EXPR x_above "${fp_${above}} - ${above}")
-      if(fp_${above} GREATER to AND x_above LESS m)
-        set(to ${fp_${above}})
-        set(change "x${x_above}")
-        set(from ${path_${above}})
+      if(fp_${above} GREATER y_at)
+        math(EXPR x_at "${fp_${above}} - ${above}")
+        if(x_at LESS m)
+          set(y_at ${fp_${above}})
+          set(node ${path_${above}} x${x_at})
+        endif()
       endif()
-      if(change STREQUAL "")
+      if(NOT y_at GREATER fp_${k})
         continue()
       endif()
-      set(change_${p}_${k} ${change})
-      set(from_${p}_${k} ${from})
+      set(node_${p}_${k} ${node})
       set(path_${k} ${p}_${k})
-      set(on ${to})
-      math(EXPR at "${to} - ${k}")
-      while(at LESS m AND to LESS n AND "${${x}_line_${at}}" STREQUAL "${${y}_line_${to}}")
-        math(EXPR at "${at} + 1")
-        math(EXPR to "${to} + 1")
+      math(EXPR x_at "${y_at} - ${k}")
+      while(x_at LESS m AND y_at LESS n AND "${${x}_line_${x_at}}" STREQUAL "${${y}_line_${y_at}}")
+        math(EXPR x_at "${x_at} + 1")
+        math(EXPR y_at "${y_at} + 1")
       endwhile()
-      set(fp_${k} ${to})
-      math(EXPR steps "${steps} + ${to} - ${on}")
-      if((at EQUAL m AND NOT k GREATER end_k) OR (to EQUAL n AND NOT k LESS end_k))
-        set(ended ${k})
+      set(fp_${k} ${y_at})
+      if((x_at EQUAL m AND NOT k GREATER delta) OR (y_at EQUAL n AND NOT k LESS delta))
+        set(end_k ${k})
         break()
       endif()
     endforeach()
+    math(EXPR steps "${steps} + ${delta} + 2 * ${p} + 1")
+    if(end_k STREQUAL "" AND steps GREATER budget)
+      set(${found} FALSE PARENT_SCOPE)
+      set(${steps_variable} ${steps} PARENT_SCOPE)
+      return()
+    endif()
     math(EXPR p "${p} + 1")
+    math(EXPR low "-${p}")
+    math(EXPR low_below "${low} - 1")
+    math(EXPR low_above "${low} + 1")
+    math(EXPR high "${delta} + ${p}")
+    math(EXPR high_below "${high} - 1")
+    math(EXPR high_above "${high} + 1")
+    list(PREPEND upwards ${low})
+    list(PREPEND upwards_below ${low_below})
+    list(PREPEND upwards_above ${low_above})
+    list(PREPEND downwards ${high})
+    list(PREPEND downwards_below ${high_below})
+    list(PREPEND downwards_above ${high_above})
+    set(fp_${low_below} ${unreached})
+    set(fp_${high_above} ${unreached})
   endwhile()
 
-  # The path to where the search ended, with the rest of the side that it
-  # has not used up; or, past the budget, to the point furthest on.
-  set(done TRUE)
-  if(ended STREQUAL "")
-    set(done FALSE)
-    math(EXPR low "${start_k} - ${p}")
-    math(EXPR high "${end_k} + ${p}")
-    set(furthest -1)
-    foreach(k RANGE ${low} ${high})
-      math(EXPR reach "2 * ${fp_${k}} - ${k}")
-      if(fp_${k} GREATER_EQUAL 0 AND reach GREATER furthest)
-        set(furthest ${reach})
-        set(ended ${k})
-      endif()
-    endforeach()
+  # The lines lost on the path to where the search ended, and the rest of
+  # the side that it has not used up.
+  set(y_end ${fp_${end_k}})
+  math(EXPR x_end "${y_end} - ${end_k}")
+  foreach(side IN ITEMS x y)
+    set(kept ${${${side}}_kept})
+    if(${side}_end LESS kept)
+      math(EXPR last "${kept} - 1")
+      foreach(i RANGE ${${side}_end} ${last})
+        set(${${${side}}}_changed_${${${side}}_index_${i}} TRUE PARENT_SCOPE)
+      endforeach()
+    endif()
+  endforeach()
+  set(node ${path_${end_k}})
+  while(NOT node STREQUAL "start")
+    list(GET node_${node} 1 lost)
+    string(SUBSTRING "${lost}" 0 1 side)
+    string(SUBSTRING "${lost}" 1 -1 i)
+    set(${${${side}}}_changed_${${${side}}_index_${i}} TRUE PARENT_SCOPE)
+    list(GET node_${node} 0 node)
+  endwhile()
+  set(${found} TRUE PARENT_SCOPE)
+  set(${steps_variable} ${steps} PARENT_SCOPE)
+endfunction()
+
+# _diff_anchors(<old> <new> <old from> <old to> <new from> <new to> <count>
+#               <unique> <most kept>): of the lines that stand once in each
+# part (their number in <unique>), the longest run in the same order in
+# both (a patience sort), as anchor_old_<n> and anchor_new_<n> in the
+# caller, in order, and their number as <count>. <most kept> is the most
+# lines that any alignment of the parts keeps: of each line, no more than
+# either part holds, less the unique lines that the run leaves out, for
+# the lines any alignment keeps are in the same order in both.
+function(_diff_anchors old new old_from old_to new_from new_to count unique most_kept)
+  set(${count} 0 PARENT_SCOPE)
+  set(${unique} 0 PARENT_SCOPE)
+  set(${most_kept} 0 PARENT_SCOPE)
+  if(NOT old_to GREATER old_from OR NOT new_to GREATER new_from)
+    return()
   endif()
-  set(y_end ${fp_${ended}})
-  math(EXPR x_end "${y_end} - ${ended}")
-  set(search_done ${done} PARENT_SCOPE)
-  set(search_steps ${steps} PARENT_SCOPE)
-  set(search_${x} ${x_end} PARENT_SCOPE)
-  set(search_${y} ${y_end} PARENT_SCOPE)
-  if(done)
-    foreach(s IN ITEMS x y)
-      math(EXPR last "${${${s}}_kept} - 1")
-      if(NOT ${s}_end GREATER last)
-        foreach(i RANGE ${${s}_end} ${last})
-          set(${${s}}_lost_${i} TRUE PARENT_SCOPE)
-        endforeach()
+  math(EXPR old_last "${old_to} - 1")
+  math(EXPR new_last "${new_to} - 1")
+  # <side>_count_<line>: how often the part holds the line (so far; an
+  # unset count reads as nothing, and " + 1" is 1), and <side>_at_<line>
+  # where it last does. New's part is read first, so that each line of
+  # old's is known to be one that new's holds often enough to be kept
+  # (kept_at_most).
+  foreach(j RANGE ${new_from} ${new_last})
+    math(EXPR new_count_${${new}_${j}} "${new_count_${${new}_${j}}} + 1")
+    set(new_at_${${new}_${j}} ${j})
+  endforeach()
+  set(kept_at_most 0)
+  foreach(i RANGE ${old_from} ${old_last})
+    math(EXPR old_count_${${old}_${i}} "${old_count_${${old}_${i}}} + 1")
+    set(old_at_${${old}_${i}} ${i})
+    # (Where new's part does not hold the line, its count is no number,
+    # and the comparison false.)
+    if(old_count_${${old}_${i}} LESS_EQUAL new_count_${${old}_${i}})
+      math(EXPR kept_at_most "${kept_at_most} + 1")
+    endif()
+  endforeach()
+  # Each line that stands once in each part, in new's order, is a card put
+  # on the first pile whose top card stands after it in old, and remembers
+  # the top card of the pile before (card_before_<j>). A card is named by
+  # its line in new: pile_card_<h> is the top card of pile h, and
+  # pile_at_<h> where it stands in old. The last pile's top card ends the
+  # longest run.
+  set(piles 0)
+  set(last_pile -1)
+  set(unique_lines 0)
+  set(pile_at_-1 -1)
+  set(pile_card_-1 "")
+  # The first pile whose top stands after a card is found without a branch:
+  # CMake's math has no comparison, but (a - b) >> 63 is -1 where a < b
+  # and 0 else. Halves of span, a power of two no less than the piles, are
+  # the steps (nexts: the step after each, 0 after the last), and the piles
+  # past the last read as standing past any line.
+  set(span 1)
+  set(halves "")
+  set(nexts "")
+  set(past 1000000000)
+  foreach(j RANGE ${new_from} ${new_last})
+    if(NOT new_count_${${new}_${j}} EQUAL 1 OR NOT old_count_${${new}_${j}} EQUAL 1)
+      continue()
+    endif()
+    math(EXPR unique_lines "${unique_lines} + 1")
+    set(i ${old_at_${${new}_${j}}})
+    if(i GREATER pile_at_${last_pile})
+      # A new pile, after the last.
+      set(card_before_${j} ${pile_card_${last_pile}})
+      set(last_pile ${piles})
+      math(EXPR piles "${piles} + 1")
+      set(pile_card_${last_pile} ${j})
+      set(pile_at_${last_pile} ${i})
+      if(piles GREATER span)
+        math(EXPR next "${span} / 2")
+        list(PREPEND halves ${span})
+        list(PREPEND nexts ${next})
+        math(EXPR span "${span} * 2")
+        math(EXPR last "${span} - 1")
+        if(last GREATER_EQUAL piles)
+          foreach(h RANGE ${piles} ${last})
+            set(pile_at_${h} ${past})
+          endforeach()
+        endif()
       endif()
+      continue()
+    endif()
+    # The pile found so far is probe + 1 - half: each step reads the pile
+    # at probe, and moves probe to where the next half reads.
+    math(EXPR probe "${span} / 2 - 1")
+    foreach(half next IN ZIP_LISTS halves nexts)
+      math(EXPR probe "${probe} - ${half} + (${half} & ((${pile_at_${probe}} - ${i}) >> 63)) + ${next}")
     endforeach()
-  endif()
-  set(r ${path_${ended}})
-  while(NOT r STREQUAL "origin")
-    string(SUBSTRING "${change_${r}}" 0 1 s)
-    string(SUBSTRING "${change_${r}}" 1 -1 i)
-    set(${${s}}_lost_${i} TRUE PARENT_SCOPE)
-    set(r ${from_${r}})
+    # The pile before the one found stands at probe.
+    set(card_before_${j} ${pile_card_${probe}})
+    math(EXPR pile "${probe} + 1")
+    set(pile_card_${pile} ${j})
+    set(pile_at_${pile} ${i})
+  endforeach()
+  set(${count} ${piles} PARENT_SCOPE)
+  set(${unique} ${unique_lines} PARENT_SCOPE)
+  math(EXPR kept_at_most "${kept_at_most} - ${unique_lines} + ${piles}")
+  set(${most_kept} ${kept_at_most} PARENT_SCOPE)
+  set(card ${pile_card_${last_pile}})
+  set(n ${last_pile})
+  while(n GREATER_EQUAL 0)
+    set(anchor_old_${n} ${old_at_${${new}_${card}}} PARENT_SCOPE)
+    set(anchor_new_${n} ${card} PARENT_SCOPE)
+    set(card ${card_before_${card}})
+    math(EXPR n "${n} - 1")
   endwhile()
 endfunction()
 
-# _diff_shift(<side> <other side>): where a run of changed lines could
+# _diff_shift(<side> <other side> <from> <to> <first> <end>): where a run of changed lines could
 # stand in more than one place (a line added between two empty lines, say),
 # moves it as diff does: to join a neighbouring run if it can, else as far
 # down as it goes, unless a place on the way faces a change in the other
 # side. This is GNU diff's shift_boundaries. An index outside a side holds
-# no change.
-macro(_diff_shift side other)
-  set(i 0)
-  set(j 0)
+# no change. It sets <side>_changed_<i> in the caller: each mark it moves
+# is set both here, where the shift reads it on, and there. The runs stand
+# from <from> to before <to>, where both sides hold the same lines before
+# and after; once moved, from the line it sets <first> to, to before
+# <end>'s (both <from> where there is none).
+function(_diff_shift side other from to first end)
+  set(i ${from})
+  set(j ${from})
+  set(first_start "")
+  set(last_end ${from})
   while(TRUE)
     # The next run of changes, and the point it stands at in the other side.
-    while(i LESS ${side}_count AND NOT ${side}_changed_${i})
+    while(i LESS to AND NOT ${side}_changed_${i})
       while(${other}_changed_${j})
         math(EXPR j "${j} + 1")
       endwhile()
       math(EXPR j "${j} + 1")
       math(EXPR i "${i} + 1")
     endwhile()
-    if(i EQUAL ${side}_count)
+    if(NOT i LESS to)
       break()
     endif()
     set(start ${i})
@@ -433,8 +594,10 @@ macro(_diff_shift side other)
       while(start GREATER 0 AND "${${side}_${before}}" STREQUAL "${${side}_${last}}")
         set(start ${before})
         set(${side}_changed_${start} TRUE)
+        set(${side}_changed_${start} TRUE PARENT_SCOPE)
         set(i ${last})
         unset(${side}_changed_${i})
+        unset(${side}_changed_${i} PARENT_SCOPE)
         math(EXPR before "${start} - 1")
         while(${side}_changed_${before})
           set(start ${before})
@@ -456,8 +619,10 @@ macro(_diff_shift side other)
       # runs after, and ends as far down as it goes.
       while(i LESS ${side}_count AND "${${side}_${start}}" STREQUAL "${${side}_${i}}")
         unset(${side}_changed_${start})
+        unset(${side}_changed_${start} PARENT_SCOPE)
         math(EXPR start "${start} + 1")
         set(${side}_changed_${i} TRUE)
+        set(${side}_changed_${i} TRUE PARENT_SCOPE)
         math(EXPR i "${i} + 1")
         while(${side}_changed_${i})
           math(EXPR i "${i} + 1")
@@ -474,16 +639,26 @@ macro(_diff_shift side other)
     while(facing LESS i)
       math(EXPR start "${start} - 1")
       set(${side}_changed_${start} TRUE)
+      set(${side}_changed_${start} TRUE PARENT_SCOPE)
       math(EXPR i "${i} - 1")
       unset(${side}_changed_${i})
+      unset(${side}_changed_${i} PARENT_SCOPE)
       math(EXPR j "${j} - 1")
       while(${other}_changed_${j})
         math(EXPR j "${j} - 1")
       endwhile()
     endwhile()
+    if(first_start STREQUAL "")
+      set(first_start ${start})
+    endif()
+    set(last_end ${i})
   endwhile()
-endmacro()
-
+  if(first_start STREQUAL "")
+    set(first_start ${from})
+  endif()
+  set(${first} ${first_start} PARENT_SCOPE)
+  set(${end} ${last_end} PARENT_SCOPE)
+endfunction()
 # diff_unified(<old> <new> <changes> <variable>): the hunks of a unified
 # diff (from "@@" on, with three lines of context), as hex, as diff -u
 # prints them.
@@ -548,23 +723,36 @@ endfunction()
 
 # diff_append_lines(<variable> <sign's hex> <side> <from> <to>): gathers in
 # <variable> the side's lines from <from> to before <to>, as hex, each after
-# the sign and with an LF.
-macro(diff_append_lines variable sign side from to)
-  set(_diff_at ${from})
-  while(_diff_at LESS ${to})
+# the sign and with an LF, as diff_gather() does.
+function(diff_append_lines variable sign side from to)
+  set(parts_before 0)
+  if(DEFINED ${variable}_parts)
+    set(parts_before ${${variable}_parts})
+  endif()
+  set(at ${from})
+  while(at LESS to)
     # 64 lines at a time, gathered.
-    math(EXPR _diff_last "${_diff_at} + 63")
-    if(NOT _diff_last LESS ${to})
-      math(EXPR _diff_last "${to} - 1")
+    math(EXPR last "${at} + 63")
+    if(NOT last LESS to)
+      math(EXPR last "${to} - 1")
     endif()
-    set(_diff_chunk "")
-    foreach(_diff_i RANGE ${_diff_at} ${_diff_last})
-      string(APPEND _diff_chunk "${sign}${${side}_${_diff_i}}0a")
+    set(chunk "")
+    foreach(i RANGE ${at} ${last})
+      string(APPEND chunk "${sign}${${side}_${i}}0a")
     endforeach()
-    diff_gather(${variable} "${_diff_chunk}")
-    math(EXPR _diff_at "${_diff_last} + 1")
+    diff_gather(${variable} "${chunk}")
+    math(EXPR at "${last} + 1")
   endwhile()
-endmacro()
+  # What diff_gather set here, set in the caller.
+  set(${variable}_tail "${${variable}_tail}" PARENT_SCOPE)
+  if(DEFINED ${variable}_parts AND ${variable}_parts GREATER parts_before)
+    set(${variable}_parts ${${variable}_parts} PARENT_SCOPE)
+    math(EXPR last "${${variable}_parts} - 1")
+    foreach(part RANGE ${parts_before} ${last})
+      set(${variable}_part_${part} "${${variable}_part_${part}}" PARENT_SCOPE)
+    endforeach()
+  endif()
+endfunction()
 
 # _diff_range(<sign> <from> <to> <variable>): a hunk's lines from <from> to
 # before <to>, as its header names them: the first line's number and how
