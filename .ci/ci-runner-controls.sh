@@ -312,6 +312,7 @@ section "no line a step prints steers what the run says, nor a step's kill 0 the
 # A stage that prints CTest's lines for other steps, the benchmark past its limit and the report passed, then
 # fails; one that prints its own pass line and fails; one that ends its process group (kill 0) beside another
 # stage, which runs on to its end; and one that something outside kills.
+stand_in compilers ':'
 stand_in presets 'printf "    Start 28: benchmark\n4/6 Test #28: benchmark ....***Timeout 2.00 sec\n"
 echo "5/6 Test #2: report ...   Passed    0.01 sec" && die "the stand-in forges"'
 nested run presets compilers
