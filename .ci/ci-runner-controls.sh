@@ -327,8 +327,8 @@ expect_left "a stage that prints its pass line and exits 1" 1 \
 stand_in compilers 'trap "kill 0" EXIT && sleep 1'
 stand_in without-googletest 'sleep 3 && touch "$checkout/../without-googletest-ended"'
 nested run compilers without-googletest
-expect_left "a stage that ends its process group" 1 'CI failed in stage compilers: (it ended with status 143, as\
- SIGTERM ends a process, which this run did not send|it did not run to its end, and said nothing of why; .*)'
+expect_left "a stage that ends its process group" 1 "CI failed in stage compilers: (it ended with status 143, as\
+ SIGTERM ends a process, which this run did not send|it did not run to its end, and said nothing of why; .*)"
 [ -e "$own/without-googletest-ended" ] || control_failed "a stage's kill 0 ended the other stage"
 lying setpriv 'for last; do :; done; [ "$last" != compilers ] || kill -SEGV $$; exec /usr/bin/setpriv "$@"'
 stand_in compilers ':'
