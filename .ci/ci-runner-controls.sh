@@ -339,7 +339,7 @@ grep -qE 'compilers .*Exception: SegFault' "$log" || control_failed "a step kill
 # What runs the steps, missing (each named so) or failing.
 for tool in tee ctest setpriv env; do
   rm -rf "$own/without" && mkdir "$own/without"
-  for dir in ${PATH//:/ }; do for file in "$dir"/*; do ln -s "$file" "$own/without/" 2>/dev/null; done; done
+  for dir in ${PATH//:/ }; do for file in "$dir"/*; do ln -s "$file" "$own/without/" 2>/dev/null || :; done; done
   rm "$own/without/$tool" && status=0 log=$own/without.log
   (cd "$own/run" && /usr/bin/env "${contributor[@]}" PATH="$own/without" TMPDIR="$own/tmp" /bin/bash .ci/run presets) \
     </dev/null >"$log" 2>&1 || status=$?
