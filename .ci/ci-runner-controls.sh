@@ -347,7 +347,8 @@ for tool in tee ctest setpriv env; do
 done
 lying tee 'exit 1'
 nested run presets
-expect_left "a tee that fails" 1 'CI failed: ctest ended with status [0-9]+, its report showing no step failed, .*'
+expect_left "a tee that fails" 1 \
+  'CI failed: ctest ended with status [0-9]+, and its report names no step that failed: .*'
 nested_env=()
 echo "a step's lines, its kill 0 and what kills it from outside steer nothing; what runs the steps is named"
 
