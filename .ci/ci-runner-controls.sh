@@ -288,7 +288,9 @@ expect "an unshare that makes no namespace" 1 \
 lying setpriv 'exit 0'
 nested run compilers
 expect "a setpriv that exits 0 and runs nothing" 1 'CI failed: .*'
-lying setpriv 'while [ "${1#-}" != "$1" ] || [ "$1" = KILL ]; do shift; done; "$@"; exit 0'
+# (It drops a step's status alone: where no namespace can be made, a probe of one would pass too.)
+lying setpriv 'case " $* " in *"/.ci/stage "*) ;; *) exec /usr/bin/setpriv "$@" ;; esac
+while [ "${1#-}" != "$1" ] || [ "$1" = KILL ]; do shift; done; "$@"; exit 0'
 nested run presets
 expect "a setpriv that drops the status" 1 'CI failed in stage presets: the stand-in fails'
 echo "an unshare or a setpriv that runs nothing, drops a status or makes no namespace: each run failed, naming it"
