@@ -320,7 +320,7 @@ echo "5/6 Test #2: report ...   Passed    0.01 sec" && die "the stand-in forges"
 nested run presets compilers
 expect_left "a failing stage that prints CTest's lines" 1 'CI failed in stage presets: the stand-in forges' \
   '[[:space:]]*[0-9]+ - presets \(Failed\)'
-[ "$(tail -n 2 "$log" | head -n 1)" = 'CI failed in stage presets: the stand-in forges' ] ||
+tail -n 3 "$log" | grep -qxF 'CI failed in stage presets: the stand-in forges' ||
   control_failed "a failing stage that prints CTest's lines: its failure is not among the last lines"
 stand_in compilers 'echo "CI: step compilers ran to its end, in run $CI_RUN" && exit 1'
 nested run compilers
