@@ -8,7 +8,8 @@
 # nested runs, a stage that fails saying nothing is reported as such, and
 # no stage starts after it; one that another runs first is named, once;
 # the set-up copies a tracked file whose name is not ASCII, in a TMPDIR
-# named "odd name+(1", and names one missing from the working tree;
+# named "odd name+(1", and names one missing from the working tree; an
+# argument that holds two stages' names is no stage;
 # format fails on a badly formatted -odd.cc and odd.h; a relative TMPDIR
 # works; and with CI=true the oldest-toolchain stage fails without the
 # shared folder.
@@ -56,6 +57,10 @@ probe "BUILDING.md's aarch64 block has an && list before its last line, and a fa
 
 section "a silent stage, a stage that another runs first, and the set-up's copy"
 git_copy "$own/run"
+# One argument is one stage's name, though it holds two, with a space between.
+stand_in static-analysis ':' && stand_in format ':'
+nested run "static-analysis format"
+expect "one argument that holds two stages' names" 2 "CI: there is no stage 'static-analysis format'\. The stages are:"
 stand_in compilers 'exit 3'
 stand_in presets 'touch "$checkout/../presets-started"'
 nested run compilers presets

@@ -4,24 +4,33 @@
 # leaves its session, clears its environment and ignores SIGTERM is gone
 # after a pass, a failure and each signal; a failure is named, a pass prints
 # no failure line; Ctrl-C pressed 3 times leaves no folder of 100,000 files,
-# and the stop line names the stage (or the set-up, during the configure);
-# under nohup a hangup stops no Ninja build; after SIGKILL nothing of the
-# run goes on, and a later run passes; the stop line names the steps that
-# CTest's report shows running, or the step after which it came, on signals
-# sent as a stage ends, between steps, and after a stage's time limit, which
-# is named too; an unshare or a setpriv that runs nothing, drops a status or
-# makes no namespace fails the run; a stage that a signal of its own ends,
-# or its time limit, is named; a ';' or a '\' in TMPDIR or the checkout is
-# refused; a bad CI_TIMEOUT or CI_JUNIT is refused, a relative TMPDIR is
-# taken from where the run starts, the runner's own variables set outside
-# change nothing, and the settings do not reach a stage; an env, a setsid
-# or a setpriv without the option the runner needs is named; the runner
-# edited in place during its run runs on; the benchmark's figures are shown at
-# the end, and CI_JUNIT keeps every step's output; a skipped stage shows as
-# one; without PID namespaces a full run passes, saying so; the documents
-# checked are CI's copy; without root a missing package is named, and a
-# read-only folder is removed; HOME stays empty; and no way of hiding a
-# block escapes the check.
+# and the stop line names the stage (or the set-up, during the configure or
+# mktemp), as it does on SIGUSR1; under nohup a hangup stops no Ninja build;
+# after SIGKILL nothing of the run goes on (without a PID namespace, nothing
+# but what the stage started), and a later run passes; the stop line names
+# the steps that CTest's report shows running, or the step that ended last,
+# or that every step ended, on signals sent as a stage ends, between steps,
+# after a stage's time limit, which is named too, and after a stage printed
+# that another passed; an unshare or a setpriv that runs nothing, drops a
+# status or makes no namespace fails the run; a stage that a signal of its
+# own ends, or its time limit, is named; no line a stage prints (CTest's
+# lines of other steps, its own pass line) changes what the run says, a
+# stage's kill 0 ends that stage alone, and a step killed from outside is
+# named; a missing tee, ctest, setpriv or env is named, and a failing tee
+# fails the run; CDPATH steers no cd; a TMPDIR that holds a newline or
+# 3,000 characters, or a ';' or a '\' in TMPDIR or the checkout, is refused
+# with nothing written; CI_JUNIT that names a device, a FIFO or a link to
+# one is refused, no earlier run's file survives a stopped run, and a failed
+# write fails the run; a bad CI_TIMEOUT or CI_JUNIT is refused, a relative
+# TMPDIR is taken from where the run starts, the runner's own variables set
+# outside change nothing, and the settings do not reach a stage; an env, a
+# setsid or a setpriv without the option the runner needs is named; the
+# runner edited in place during its run runs on; the benchmark's figures
+# are shown at the end, and CI_JUNIT keeps every step's output; a skipped
+# stage shows as one; without PID namespaces a full run passes, saying so;
+# the documents checked are CI's copy; without root a missing package is
+# named, and a read-only folder is removed; HOME stays empty; and no way of
+# hiding a block escapes the check.
 # Packages: git cmake ninja-build python3-markdown-it util-linux procps
 # shellcheck source=lib.sh
 . "${BASH_SOURCE[0]%/*}/lib.sh"
@@ -101,7 +110,7 @@ stand_in compilers "$daemon
 mkdir \"\$own/many\" && (cd \"\$own/many\" && seq 100000 | xargs touch)
 cmake -S '$own/slow' -B \"\$own/build\" -G Ninja >/dev/null && cmake --build \"\$own/build\"
 touch \"\$STAND_IN_READY.ended\""
-for signals in TERM HUP "INT INT INT"; do
+for signals in TERM HUP "INT INT INT" USR1; do
   # shellcheck disable=SC2086 # one signal a word
   stop plain $signals
   signal=${signals%% *}
@@ -120,9 +129,16 @@ grep -q 'interrupted by user' "$log" && control_failed "a hangup under nohup rea
 stop plain KILL
 expect "SIGKILL to the runner" 137
 sleep 1
-! pgrep -af -- "$own/tmp/tours ci" || control_failed "SIGKILL to the runner: something of its run goes on"
-pkill -KILL -f -- "^$STAND_IN_MARK" && ! grep -q '^CI: no PID namespace' "$log" \
-  && control_failed "SIGKILL to the runner: a daemon outlived the run"
+# Without a PID namespace, what the stage started (its build, the daemon) may outlive it; nothing of the run's own
+# may: ctest, the step, the stage's script.
+! pgrep -af -- "$own/tmp/tours ci[^/]*/(ctest|src/\.ci/)" ||
+  control_failed "SIGKILL to the runner: a process of the run's own goes on"
+if grep -q '^CI: no PID namespace' "$log"; then
+  pkill -KILL -f -- "$own/tmp/tours ci|^$STAND_IN_MARK" && sleep 0.5
+else
+  ! pgrep -af -- "$own/tmp/tours ci|^$STAND_IN_MARK" ||
+    control_failed "SIGKILL to the runner: something of its run goes on"
+fi
 left=$(ls -A "$own/tmp") && [ -n "$left" ] ||
   control_failed "SIGKILL to the runner: it left no folder, which it cannot remove"
 stand_in presets ':'
@@ -153,6 +169,10 @@ as_reported() {
   done < <(sed -nE 's/^ +Start +[0-9]+: ([^ ]+)$/\1/p' "$log")
   ended=$(sed -nE 's/^ *[0-9]+\/[0-9]+ +Test +#[0-9]+: ([^ ]+) .*/\1/p' "$log" | tail -n 1)
   case $stop in
+  "CI stopped by SIGTERM after every step ended")
+    [ ${#unended[@]} = 0 ] && [ "$ended" = report ] && grep -q '100% tests passed' "$log" ||
+      control_failed "$1: '$stop', where CTest shows ${unended[*]:-nothing} running, and $ended ended last"
+    ;;
   "CI stopped by SIGTERM between steps, after "*)
     [ ${#unended[@]} = 0 ] && { [ "$stop" = "CI stopped by SIGTERM between steps, after stage $ended ended" ] ||
       [ "$stop" = "CI stopped by SIGTERM between steps, after the $ended ended" ]; } ||
@@ -193,6 +213,42 @@ nested_env=(PATH="$own/between:$PATH")
 stop plain TERM
 expect_left "SIGTERM between steps" 143 'CI stopped by SIGTERM between steps, after stage compilers ended'
 as_reported "SIGTERM between steps"
+# Between steps, the step that ended last, not the one that started last; and after every step ended, while
+# CTest writes its summary.
+rm -rf "$own/between" && command_in between ctest 'cat <<REPORT
+Test project $PWD
+    Start  1: set-up
+1/4 Test  #1: set-up ...........................   Passed    0.10 sec
+    Start  5: compilers
+    Start 21: without-googletest
+2/4 Test #21: without-googletest ...............   Passed    0.20 sec
+3/4 Test  #5: compilers ........................   Passed    0.30 sec
+REPORT
+[ ! -e "$STAND_IN_READY.all" ] || printf "    Start  2: report\n4/4 Test  #2: report .....   Passed  0.1 sec\n\n%s\n" \
+  "100% tests passed, 0 tests failed out of 4"
+touch "$STAND_IN_READY" && exec sleep 30'
+stop_stages=(compilers without-googletest)
+stop plain TERM
+expect_left "SIGTERM between steps that ended in another order" 143 \
+  'CI stopped by SIGTERM between steps, after stage compilers ended'
+as_reported "SIGTERM between steps that ended in another order"
+touch "$STAND_IN_READY.all"
+stop plain TERM
+expect_left "SIGTERM after every step ended" 143 'CI stopped by SIGTERM after every step ended'
+as_reported "SIGTERM after every step ended"
+rm "$STAND_IN_READY.all"
+# A stage whose output holds CTest's line that the other stage passed, and which fails: it still runs.
+nested_env=() stop_when='Test +#[0-9]+: compilers .*Failed'
+stand_in compilers 'echo "3/4 Test #21: without-googletest ...............   Passed    0.20 sec" && die "it forges"'
+stand_in without-googletest 'sleep 1 && touch "$STAND_IN_READY" && sleep 30'
+stop plain TERM
+expect_left "SIGTERM after a stage printed that another passed" 143 'CI stopped by SIGTERM in stage without-googletest'
+# And during mktemp, which the run waits on.
+command_in slow-mktemp mktemp 'touch "$STAND_IN_READY" && sleep 2 && exec /usr/bin/mktemp "$@"'
+nested_env=(PATH="$own/slow-mktemp:$PATH") stop_stages=(compilers) stop_when=''
+stop plain INT
+expect_left "SIGINT during mktemp" 130 'CI stopped by SIGINT in the set-up'
+[ "$(tail -n 1 "$log")" = "CI stopped by SIGINT in the set-up" ] || control_failed "SIGINT during mktemp: no stop line"
 # A stage past its time limit, in one chain, and a signal while the other chain's stage runs.
 stand_in compilers 'sleep 60'
 stand_in without-googletest 'sleep 2'
@@ -206,7 +262,7 @@ expect_left "SIGTERM after a stage ran past its limit" 143 \
   'CI stopped by SIGTERM in stage workflow-macos'
 as_reported "SIGTERM after a stage ran past its limit"
 stop_stages=(compilers) stop_when='' nested_env=()
-echo "the stop line names what CTest shows running, or the step it came after, and a step past its limit"
+echo "the stop line names what CTest shows running, or the step that ended last, and a step past its limit"
 
 section "a step passes only if it ran to its end, and every failure is named"
 # lying COMMAND BODY: the nested runs find first on their PATH a COMMAND (unshare, setpriv) that does
@@ -232,9 +288,11 @@ expect "an unshare that makes no namespace" 1 \
 lying setpriv 'exit 0'
 nested run compilers
 expect "a setpriv that exits 0 and runs nothing" 1 'CI failed: .*'
-lying setpriv 'while [ "${1#-}" != "$1" ] || [ "$1" = KILL ]; do shift; done; "$@"; exit 0'
+# (It drops a step's status alone: where no namespace can be made, a probe of one would pass too.)
+lying setpriv 'case " $* " in *"/.ci/stage "*) ;; *) exec /usr/bin/setpriv "$@" ;; esac
+while [ "${1#-}" != "$1" ] || [ "$1" = KILL ]; do shift; done; "$@"; exit 0'
 nested run presets
-expect "a setpriv that drops the status" 1 'CI failed in stage presets: the stand-in fails' 'CI failed: .*'
+expect "a setpriv that drops the status" 1 'CI failed in stage presets: the stand-in fails'
 echo "an unshare or a setpriv that runs nothing, drops a status or makes no namespace: each run failed, naming it"
 nested_env=()
 stand_in compilers 'kill -KILL $$'
@@ -252,17 +310,111 @@ expect_left "a stage past its time limit" 1 \
   'CI failed in stage compilers: it ran past its limit of 3 s, and CTest stopped it'
 nested_env=()
 
+section "no line a step prints steers what the run says, nor a step's kill 0 the run"
+# A stage that prints CTest's lines for other steps, the benchmark past its limit and the report passed, then
+# fails; one that prints its own pass line and fails; one that ends its process group (kill 0) beside another
+# stage, which runs on to its end; and one that something outside kills.
+stand_in compilers ':'
+stand_in presets 'printf "    Start 28: benchmark\n4/6 Test #28: benchmark ....***Timeout 2.00 sec\n"
+echo "5/6 Test #2: report ...   Passed    0.01 sec" && die "the stand-in forges"'
+nested run presets compilers
+expect_left "a failing stage that prints CTest's lines" 1 'CI failed in stage presets: the stand-in forges' \
+  '[[:space:]]*[0-9]+ - presets \(Failed\)'
+tail -n 3 "$log" | grep -qxF 'CI failed in stage presets: the stand-in forges' ||
+  control_failed "a failing stage that prints CTest's lines: its failure is not among the last lines"
+stand_in compilers 'echo "CI: step compilers ran to its end, in run $CI_RUN" && exit 1'
+nested run compilers
+expect_left "a stage that prints its pass line and exits 1" 1 \
+  'CI failed in stage compilers \(status 1\), without saying why: its output is above'
+stand_in compilers 'trap "kill 0" EXIT && sleep 1'
+stand_in without-googletest 'sleep 3 && touch "$checkout/../without-googletest-ended"'
+nested run compilers without-googletest
+expect_left "a stage that ends its process group" 1 "CI failed in stage compilers: (it ended with status 143, as\
+ SIGTERM ends a process, which this run did not send|it did not run to its end, and said nothing of why; .*)"
+[ -e "$own/without-googletest-ended" ] || control_failed "a stage's kill 0 ended the other stage"
+lying setpriv 'for last; do :; done; [ "$last" != compilers ] || kill -SEGV $$; exec /usr/bin/setpriv "$@"'
+stand_in compilers ':'
+nested run compilers
+expect_left "a step killed from outside" 1 \
+  'CI failed in stage compilers: it did not run to its end, and said nothing of why; .*'
+grep -qE 'compilers .*Exception: SegFault' "$log" || control_failed "a step killed from outside: CTest saw no SegFault"
+# What runs the steps, missing (each named so) or failing.
+for tool in tee ctest setpriv env; do
+  rm -rf "$own/without" && mkdir "$own/without"
+  for dir in ${PATH//:/ }; do for file in "$dir"/*; do ln -s "$file" "$own/without/" 2>/dev/null || :; done; done
+  rm "$own/without/$tool" && status=0 log=$own/without.log
+  (cd "$own/run" && /usr/bin/env "${contributor[@]}" PATH="$own/without" TMPDIR="$own/tmp" /bin/bash .ci/run presets) \
+    </dev/null >"$log" 2>&1 || status=$?
+  expect_left "without $tool" 1 "CI failed in the set-up: $tool is missing"
+done
+lying tee 'exit 1'
+nested run presets
+expect_left "a tee that fails" 1 \
+  'CI failed: ctest ended with status [0-9]+, and its report names no step that failed: .*'
+nested_env=()
+echo "a step's lines, its kill 0 and what kills it from outside steer nothing; what runs the steps is named"
+
+section "the caller's environment: CDPATH, TMPDIR"
+cp -a "$own/run" "$own/other" && echo 'die "the other checkout ran"' >>"$own/other/.ci/presets.sh"
+stand_in presets ':'
+nested_env=(CDPATH="$own/other")
+nested run presets
+expect_left "a CDPATH that names another checkout" 0
+rm -rf "$own/other"
+newline=$own/new$'\n'line long=$own/long
+for _ in $(seq 30); do long+=/$(printf '%099d' 0); done
+mkdir "$newline" && mkdir -p "$long"
+nested_env=(TMPDIR="$newline")
+nested run presets
+expect "a TMPDIR that holds a newline" 1 "CI failed in the set-up: the path .*/new" \
+  "line holds a ';', a '\\\\' or a newline, which CMake would misread; .*"
+[ -z "$(ls -A "$newline")" ] || control_failed "a TMPDIR that holds a newline: the run wrote files"
+nested_env=(TMPDIR="$long")
+nested run presets
+expect "a TMPDIR of 3,000 characters" 1 "CI failed in the set-up: the path .* is longer than 1000 characters, .*"
+[ -z "$(ls -A "$long")" ] || control_failed "a TMPDIR of 3,000 characters: the run wrote files"
+rm -rf "$newline" "$own/long"
+nested_env=()
+echo "CDPATH steers no cd, and a TMPDIR that CTest cannot hold is refused with nothing written"
+
+section "CI_JUNIT is written as a file, never over one"
+# A device node or a FIFO, named or through a link, is refused and left as it was; a run stopped early leaves no
+# earlier run's file; a run that cannot write the file fails, saying so.
+if [ "$CI_ROOT" = yes ]; then mknod "$own/node" c 1 3; else mkfifo "$own/node"; fi
+ln -s node "$own/node-link"
+for file in node node-link; do
+  nested_env=(CI_JUNIT="$own/$file")
+  nested run presets
+  expect "CI_JUNIT=$file" 1 "CI failed in the set-up: CI_JUNIT=.* is not a file \(a device, a FIFO, a folder are\
+ not\), in a folder that exists"
+  [ -c "$own/node" ] || [ -p "$own/node" ] || control_failed "CI_JUNIT=$file: the node was replaced"
+done
+rm "$own/node" "$own/node-link"
+echo '<testsuite failures="0"/>' >"$own/steps.xml"
+nested_env=(CI_JUNIT="$own/steps.xml")
+stand_in compilers 'touch "$STAND_IN_READY" && sleep 30'
+stop plain TERM
+expect_left "CI_JUNIT, in a run stopped early" 143 'CI stopped by SIGTERM in stage compilers'
+[ ! -s "$own/steps.xml" ] || control_failed "CI_JUNIT, in a run stopped early: an earlier run's file is left"
+lying cat '[ "$2" != "$(dirname "$2")/junit.xml" ] || exit 1; exec /usr/bin/cat "$@"'
+nested_env+=(CI_JUNIT="$own/steps.xml")
+nested run presets
+expect_left "CI_JUNIT that cannot be written" 1 "CI failed: the steps' JUnit XML could not be written to CI_JUNIT=.*"
+nested_env=() && rm "$own/steps.xml"
+echo "CI_JUNIT: a node is refused, an earlier file does not survive, and a failed write fails the run"
+
 section "paths that CMake would misread"
 for name in 'semi;colon' 'back\slash'; do
   mkdir "$own/$name"
-  nested_env=(TMPDIR="$own/$name")
+  nested_env=(TMPDIR="$own/$name" CI_JUNIT="$own/steps.xml")
   nested run presets
-  expect "a TMPDIR named $name" 1 "CI failed in the set-up: the path .* holds a ';' or a '\\\\', .*"
-  [ -z "$(ls -A "$own/$name")" ] && [ ! -e "$own/semi" ] || control_failed "a TMPDIR named $name: the run wrote files"
+  expect "a TMPDIR named $name" 1 "CI failed in the set-up: the path .* holds a ';', a '\\\\' or a newline, .*"
+  [ -z "$(ls -A "$own/$name")" ] && [ ! -e "$own/semi" ] && [ ! -e "$own/steps.xml" ] ||
+    control_failed "a TMPDIR named $name, with CI_JUNIT set: the run wrote files"
   nested_env=()
   cp -a "$own/run" "$own/$name/run"
   nested "$name/run" presets
-  expect "a checkout named $name" 1 "CI failed in the set-up: the path .* holds a ';' or a '\\\\', .*"
+  expect "a checkout named $name" 1 "CI failed in the set-up: the path .* holds a ';', a '\\\\' or a newline, .*"
   rm -rf -- "${own:?}/$name"
   echo "a TMPDIR and a checkout named $name: refused, with nothing written"
 done
@@ -273,12 +425,12 @@ section "what the run is given, and what starts its children"
 # run starts in; none of the runner's own variables comes from outside, nor reaches a stage
 # from the settings; and a tool too old is named, with the release that has what it needs.
 stand_in presets '[ -z "${CI_JUNIT:-}${CI_TIMEOUT:-}" ] || die "the stage sees CI_JUNIT or CI_TIMEOUT"'
-for setting in CI_TIMEOUT=abc CI_TIMEOUT=0 CI_TIMEOUT=1.5 "CI_JUNIT=$own/no-such-folder/steps.xml"; do
+for setting in CI_TIMEOUT=abc CI_TIMEOUT=0 CI_TIMEOUT=1.5 CI_TIMEOUT=10000001 "CI_JUNIT=$own/no-such/s.xml"; do
   nested_env=("$setting")
   nested run presets
-  expect "$setting" 1 "CI failed in the set-up: ${setting%%=*}=.* (is not a whole number of seconds above 0|is not\
- a file that can be written, in a folder that exists)"
-  [ -z "$(ls -A "$own/tmp")" ] && [ ! -e "$own/no-such-folder" ] || control_failed "$setting: the run wrote files"
+  expect "$setting" 1 "CI failed in the set-up: ${setting%%=*}=.* (is not a whole number of seconds from 1 to\
+ 10000000, CTest's largest limit|is not a file \(a device, a FIFO, a folder are not\), in a folder that exists)"
+  [ -z "$(ls -A "$own/tmp")" ] && [ ! -e "$own/no-such" ] || control_failed "$setting: the run wrote files"
 done
 nested_env=(CI_JUNIT="$own/steps.xml" CI_TIMEOUT=60 CI_STAGE=presets CI_PLACE=elsewhere CI_WORK="$own")
 nested run presets

@@ -55,14 +55,16 @@ said_why() {
 trap '[ "$BASHPID" != "$$" ] || die "status $? at ${BASH_SOURCE[0]#"$src/"} line $LINENO: $BASH_COMMAND"' ERR
 
 # run_stage NAME: runs the stage NAME, from CI's copy, as a process of its
-# own in the copy's top folder. A stage that calls it fails with
-# "run_stage NAME || exit_said": the stage run has said why.
+# own in the copy's top folder, which ends when its caller does (a subshell
+# is forked, and the parent-death signal is not passed on through a fork).
+# A stage that calls it fails with "run_stage NAME || exit_said": the stage
+# run has said why.
 exit_said() {
   said_why
   exit 1
 }
 run_stage() {
-  (cd "$src" && CI_STAGE=$1 bash "$src/.ci/$1.sh")
+  (cd "$src" && CI_STAGE=$1 exec setpriv --pdeathsig KILL bash "$src/.ci/$1.sh")
 }
 
 # reported TITLE COMMAND...: runs COMMAND, and shows what it printed, under
