@@ -147,7 +147,7 @@ sed -i '/^    WriteReasonKeeper writes;$/a\    return writes.flushStandardOutput
 cmake --build "$own/long/build" --target gentour >/dev/null
 unwritable='^gentour\.(write_error\..*|no_reader_ends_by_sigpipe)$'
 ! ctest --test-dir "$own/long/build" -R "$unwritable" --output-on-failure >"$own/silent.log" 2>&1 \
-  && [ "$(grep -cF 'either it printed nothing, and these tests need output' "$own/silent.log")" \
+  && [ "$(grep -cE '(either )?it printed nothing, and these tests need output' "$own/silent.log")" \
     = "$(ctest --test-dir "$own/long/build" -N -R "$unwritable" | grep -c 'Test *#')" ] || {
   cat "$own/silent.log" >&2
   die "with gentour printing nothing, the tests of an unwritable output do not each say that they need output"

@@ -163,7 +163,13 @@ execute_process(
 
 if(NOT actual_status STREQUAL EXPECTED_STATUS)
   set(next_step "")
-  if(UNWRITABLE_OUTPUT AND actual_status STREQUAL "0")
+  # A program killed by SIGPIPE cannot have exited 0 but by printing nothing.
+  if(UNWRITABLE_OUTPUT AND actual_status STREQUAL "0" AND EXPECTED_STATUS STREQUAL "SIGPIPE")
+    set(next_step
+      "\nThis test gives the program a standard output that accepts no bytes, so a program that prints "
+      "something fails. It exited 0: it printed nothing, and these tests need output."
+    )
+  elseif(UNWRITABLE_OUTPUT AND actual_status STREQUAL "0")
     set(next_step
       "\nThis test gives the program a standard output that accepts no bytes, so a program that prints "
       "something fails. It exited 0: either it printed nothing, and these tests need output, or main no "
