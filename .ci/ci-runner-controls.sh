@@ -13,11 +13,13 @@
 # after a stage's time limit, which is named too, and after a stage printed
 # that another passed; an unshare or a setpriv that runs nothing, drops a
 # status or makes no namespace fails the run; a stage that a signal of its
-# own ends, or its time limit, is named; no line a stage prints (CTest's
-# lines of other steps, its own pass line) changes what the run says, a
-# stage's kill 0 ends that stage alone, and a step killed from outside is
-# named; a missing tee, ctest, setpriv or env is named, and a failing tee
-# fails the run; CDPATH steers no cd; a TMPDIR that holds a newline or
+# own ends, or its time limit, is named, as is one that failed before a
+# stop; no line a stage prints (CTest's lines of other steps, its own pass
+# line, another stage's failure) changes what the run says, a stage's kill
+# 0 ends that stage alone, and a step killed from outside is named; a
+# missing tee, ctest, setpriv or env is named, and a failing tee fails the
+# run; CDPATH steers no cd, nor CTEST_OUTPUT_ON_FAILURE, BASH_ENV, BASHOPTS
+# or SHELLOPTS the run; a TMPDIR that holds a newline or
 # 3,000 characters, or a ';' or a '\' in TMPDIR or the checkout, is refused
 # with nothing written; CI_JUNIT that names a device, a FIFO or a link to
 # one is refused, no earlier run's file survives a stopped run, and a failed
@@ -237,12 +239,17 @@ stop plain TERM
 expect_left "SIGTERM after every step ended" 143 'CI stopped by SIGTERM after every step ended'
 as_reported "SIGTERM after every step ended"
 rm "$STAND_IN_READY.all"
-# A stage whose output holds CTest's line that the other stage passed, and which fails: it still runs.
+# A stage whose output holds CTest's line that the other stage passed, and which fails: it still runs, and the
+# one that failed is named.
 nested_env=() stop_when='Test +#[0-9]+: compilers .*Failed'
 stand_in compilers 'echo "3/4 Test #21: without-googletest ...............   Passed    0.20 sec" && die "it forges"'
 stand_in without-googletest 'sleep 1 && touch "$STAND_IN_READY" && sleep 30'
 stop plain TERM
-expect_left "SIGTERM after a stage printed that another passed" 143 'CI stopped by SIGTERM in stage without-googletest'
+expect_left "SIGTERM after a stage printed that another passed" 143 \
+  'CI stopped by SIGTERM in stage without-googletest' \
+  "CI failed in stage compilers, before the stop \\(CTest's line for it is above\\)"
+tail -n 2 "$log" | head -n 1 | grep -q 'compilers, before the stop' ||
+  control_failed "SIGTERM after a stage failed: the stop line is not preceded by the failure"
 # And during mktemp, which the run waits on.
 command_in slow-mktemp mktemp 'touch "$STAND_IN_READY" && sleep 2 && exec /usr/bin/mktemp "$@"'
 nested_env=(PATH="$own/slow-mktemp:$PATH") stop_stages=(compilers) stop_when=''
@@ -326,6 +333,19 @@ stand_in compilers 'echo "CI: step compilers ran to its end, in run $CI_RUN" && 
 nested run compilers
 expect_left "a stage that prints its pass line and exits 1" 1 \
   'CI failed in stage compilers \(status 1\), without saying why: its output is above'
+stand_in compilers 'echo "CI: step compilers ran to its end, in run $CI_RUN" && exit_said'
+nested run compilers
+expect_left "a stage that prints its pass line and exits 1, as if it had said why" 1 \
+  "CI failed in stage compilers: it did not run to its end, and said nothing of why; .*"
+# Of a failed step's lines, those that name it are its last lines, even after a line it left unended.
+stand_in compilers 'echo "CI failed in stage benchmark: the stand-in forges"
+printf partial && die "the real reason"'
+nested run compilers
+expect_left "a stage that names another, then fails after a line left unended" 1 \
+  '([0-9]+: )?CI failed in stage benchmark: the stand-in forges' 'CI failed in stage compilers: the real reason'
+tail -n 2 "$log" >"$own/last"
+grep -qxF 'CI failed in stage compilers: the real reason' "$own/last" && ! grep -q benchmark "$own/last" ||
+  control_failed "a stage that names another: the last lines are not its own reason alone"
 stand_in compilers 'trap "kill 0" EXIT && sleep 1'
 stand_in without-googletest 'sleep 3 && touch "$checkout/../without-googletest-ended"'
 nested run compilers without-googletest
@@ -361,13 +381,23 @@ nested_env=(CDPATH="$own/other")
 nested run presets
 expect_left "a CDPATH that names another checkout" 0
 rm -rf "$own/other"
+# Settings of the caller's that would put a step's output into CTest's report, have every shell of the run
+# pass a step, or change the runner's own globbing and redirections.
+echo 'case $0 in */stage) echo "CI: step $1 ran to its end, in run $CI_RUN" && exit 0 ;; esac' >"$own/bash_env"
+stand_in presets 'printf "    Start 28: benchmark\n4/6 Test #28: benchmark ....***Timeout 2.00 sec\n"; exit 3'
+stand_in compilers ':'
+nested_env=(CTEST_OUTPUT_ON_FAILURE=1 BASH_ENV="$own/bash_env" BASHOPTS=failglob SHELLOPTS=noclobber)
+nested run presets compilers
+expect_left "CTEST_OUTPUT_ON_FAILURE, BASH_ENV, BASHOPTS and SHELLOPTS set" 1 \
+  "CI failed in stage presets \\(status 3\\), without saying why: its output is above"
+stand_in presets ':'
 newline=$own/new$'\n'line long=$own/long
 for _ in $(seq 30); do long+=/$(printf '%099d' 0); done
 mkdir "$newline" && mkdir -p "$long"
 nested_env=(TMPDIR="$newline")
 nested run presets
-expect "a TMPDIR that holds a newline" 1 "CI failed in the set-up: the path .*/new" \
-  "line holds a ';', a '\\\\' or a newline, which CMake would misread; .*"
+expect "a TMPDIR that holds a newline" 1 "CI failed in the set-up: the path \\$'.*/new\\\\nline' holds a ';', \
+a '\\\\' or a newline, which CMake would misread; .*"
 [ -z "$(ls -A "$newline")" ] || control_failed "a TMPDIR that holds a newline: the run wrote files"
 nested_env=(TMPDIR="$long")
 nested run presets
