@@ -302,13 +302,13 @@ endif()
 # A block that runs on past its text: no fence closes it, or the fence that
 # does is another block's, so that it holds a line that the diff pairs with
 # none of the reference's and that would be README text outside a block.
-# Its closing fence belongs where its text ends, as far as the reference
-# tells: after the last of its lines, before that one, that is not blank and
-# that the diff pairs with one of the reference's, and after the blank line
-# that follows it where the reference's next line is blank too. Every line
-# after that is left where it is: a stale line of the learner's block stays
-# in view outside it, and no line of the README's text is offered for
-# deletion.
+# Its closing fence belongs where its text ends: where the size stated
+# above it ends (below), or, as far as the reference tells, after the last
+# of its lines, before that one, that is not blank and that the diff pairs
+# with one of the reference's, and after the blank line that follows it
+# where the reference's next line is blank too. Every line after that is
+# left where it is: a stale line of the learner's block stays in view
+# outside it, and no line of the README's text is offered for deletion.
 set(changes "")
 set(aligned FALSE)
 set(runs_on_at "")
