@@ -225,15 +225,21 @@ math(EXPR heading_line "${heading_at} + 1")
 
 # The size stated above the block (or anywhere in the part, where it has
 # no block). A last line without an LF is said here, where the size is one
-# byte short of the text the block shows, and nowhere else.
+# byte short of the text the block shows, and nowhere else. While the part
+# shows more than one block, the size may stand above any of them, and the
+# report on the blocks says what to move, so the size waits for that.
+set(size_line "")
+set(size_right FALSE)
+set(size_waits FALSE)
+if(NOT more_opens STREQUAL "")
+  set(size_waits TRUE)
+endif()
 set(above_end ${part_end})
 if(NOT open_at STREQUAL "")
   set(above_end ${open_at})
 endif()
-set(size_line "")
-set(size_right FALSE)
 set(i ${heading_at})
-while(i LESS above_end)
+while(NOT size_waits AND i LESS above_end)
   text_of("${readme_${i}}" text)
   math(EXPR i "${i} + 1")
   if(text MATCHES "\\(([0-9]+) bytes\\)")
@@ -242,7 +248,9 @@ while(i LESS above_end)
     break()
   endif()
 endwhile()
-if(size_line STREQUAL "")
+if(size_waits)
+  # Not looked for.
+elseif(size_line STREQUAL "")
   string(CONCAT text "${size_failure}: ${readme_name} states no size under ### `${PROGRAM}` (line ${heading_line}); "
     "state it above the block as (${size} bytes).")
   say("${text}")
@@ -251,7 +259,7 @@ elseif(NOT stated EQUAL size)
 else()
   set(size_right TRUE)
 endif()
-if(wanted_lacks_lf AND NOT size_right)
+if(wanted_lacks_lf AND NOT size_right AND NOT size_waits)
   say("${reference_name}'s last line ends without an LF, which the block cannot show and the size does not count.")
 endif()
 
