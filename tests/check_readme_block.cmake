@@ -9,6 +9,7 @@
 #         [-D FENCE=<fence>] the block's fence (default: ```)
 #         [-D HEADING=<hex>] the README's lines where its heading stands
 #         [-D AFTER=<hex>]   the README's text after the block
+#         [-D NUL=<text>]    stands for a NUL byte in SHOWS
 #         [-D UNCLOSED=ON]   no fence closes the block
 #         [-D ALONE=ON]      REPORTS is all that follows the size's line
 #         -P check_readme_block.cmake
@@ -58,10 +59,34 @@ foreach(file IN ITEMS demo.expected README.md)
   endif()
   string(HEX "${text}" hex)
   hex_to_bytes("${hex}" bytes)
-  write_bytes("${bytes}" "${WORK_DIR}/${file}" write_error)
-  if(write_error)
-    message(FATAL_ERROR "${write_error}")
+  set(parts "${bytes}")
+  if(DEFINED NUL AND file STREQUAL "README.md")
+    string(HEX "${NUL}" nul)
+    hex_to_bytes("${nul}" nul)
+    string(REPLACE "${nul}" ";" parts "${bytes}")
   endif()
+  # A CMake string cannot hold a NUL byte: the parts between are written
+  # one by one, and joined with nul.bin, one NUL byte, between each two.
+  set(files "")
+  set(written "")
+  set(n 0)
+  foreach(part IN LISTS parts)
+    if(n GREATER 0)
+      list(APPEND files "${CMAKE_CURRENT_LIST_DIR}/nul.bin")
+    endif()
+    write_bytes("${part}" "${WORK_DIR}/${file}.${n}" write_error)
+    if(write_error)
+      message(FATAL_ERROR "${write_error}")
+    endif()
+    list(APPEND files "${WORK_DIR}/${file}.${n}")
+    list(APPEND written "${WORK_DIR}/${file}.${n}")
+    math(EXPR n "${n} + 1")
+  endforeach()
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E cat ${files} OUTPUT_FILE "${WORK_DIR}/${file}" RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${file} could not be joined from its parts: ${status}")
+  endif()
+  file(REMOVE ${written})
 endforeach()
 
 execute_process(
