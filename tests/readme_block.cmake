@@ -27,8 +27,9 @@
 # is reported in words, and only that: a block with no closing fence where
 # its text ends (so that the README's next lines read as the block's, and no
 # line after its text is ever offered for deletion), a second text block in
-# the program's part, a heading read inside another block, and a line of the
-# reference that would end the block early, with a fence that can hold it.
+# the program's part, a text block's fence indented too far to open it, a
+# heading read inside another block, and a line of the reference that would
+# end the block early, with a fence that can hold it.
 # A README or a reference that cannot be read is an error.
 
 cmake_minimum_required(VERSION 3.22)
