@@ -9,7 +9,8 @@
 #         [-D FENCE=<fence>] the block's fence (default: ```)
 #         [-D HEADING=<hex>] the README's lines where its heading stands
 #         [-D AFTER=<hex>]   the README's text after the block
-#         [-D NUL=<text>]    stands for a NUL byte in SHOWS
+#         [-D NUL=<text> -D NUL_FILE=<file>]
+#                            NUL stands in SHOWS for the one byte of NUL_FILE
 #         [-D UNCLOSED=ON]   no fence closes the block
 #         [-D ALONE=ON]      REPORTS is all that follows the size's line
 #         -P check_readme_block.cmake
@@ -66,14 +67,14 @@ foreach(file IN ITEMS demo.expected README.md)
     string(REPLACE "${nul}" ";" parts "${bytes}")
   endif()
   # A CMake string cannot hold a NUL byte: the parts between are written
-  # one by one, and joined with nul.bin, one NUL byte, between each two
-  # (by names in WORK_DIR, which a Windows CMake under wine reads as its
-  # own whatever drive it starts on).
+  # one by one, and joined with a copy of NUL_FILE, one NUL byte, between
+  # each two (by names in WORK_DIR, as a Windows CMake under wine finds
+  # them).
   list(LENGTH parts count)
   if(count EQUAL 1)
     set(names "${file}")
   else()
-    file(COPY "${CMAKE_CURRENT_LIST_DIR}/nul.bin" DESTINATION "${WORK_DIR}")
+    file(COPY_FILE "${NUL_FILE}" "${WORK_DIR}/nul.bin")
     set(names "")
     foreach(n RANGE 1 ${count})
       list(APPEND names "${file}.${n}")
