@@ -69,12 +69,12 @@ foreach(file IN ITEMS demo.expected README.md)
   # A CMake string cannot hold a NUL byte: the parts between are written
   # one by one, and joined with a copy of NUL_FILE, one NUL byte, between
   # each two (by names in WORK_DIR, as a Windows CMake under wine finds
-  # them).
+  # them; not "nul.bin", which Windows takes for its NUL device).
   list(LENGTH parts count)
   if(count EQUAL 1)
     set(names "${file}")
   else()
-    file(COPY_FILE "${NUL_FILE}" "${WORK_DIR}/nul.bin")
+    file(COPY_FILE "${NUL_FILE}" "${WORK_DIR}/one_nul_byte.bin")
     set(names "")
     foreach(n RANGE 1 ${count})
       list(APPEND names "${file}.${n}")
@@ -87,14 +87,14 @@ foreach(file IN ITEMS demo.expected README.md)
     endif()
   endforeach()
   if(count GREATER 1)
-    list(JOIN names ";nul.bin;" joined)
+    list(JOIN names ";one_nul_byte.bin;" joined)
     execute_process(COMMAND "${CMAKE_COMMAND}" -E cat ${joined} WORKING_DIRECTORY "${WORK_DIR}"
       OUTPUT_FILE "${WORK_DIR}/${file}" RESULT_VARIABLE status)
     if(NOT status EQUAL 0)
       message(FATAL_ERROR "${file} could not be joined from its parts: ${status}")
     endif()
     list(TRANSFORM names PREPEND "${WORK_DIR}/")
-    file(REMOVE ${names} "${WORK_DIR}/nul.bin")
+    file(REMOVE ${names} "${WORK_DIR}/one_nul_byte.bin")
   endif()
 endforeach()
 
