@@ -9,6 +9,8 @@
 #         [-D FENCE=<fence>] the block's fence (default: ```)
 #         [-D HEADING=<hex>] the README's lines where its heading stands
 #         [-D AFTER=<hex>]   the README's text after the block
+#         [-D NUL=<text> -D NUL_FILE=<file>]
+#                            NUL stands in SHOWS for the one byte of NUL_FILE
 #         [-D UNCLOSED=ON]   no fence closes the block
 #         [-D ALONE=ON]      REPORTS is all that follows the size's line
 #         -P check_readme_block.cmake
@@ -58,9 +60,41 @@ foreach(file IN ITEMS demo.expected README.md)
   endif()
   string(HEX "${text}" hex)
   hex_to_bytes("${hex}" bytes)
-  write_bytes("${bytes}" "${WORK_DIR}/${file}" write_error)
-  if(write_error)
-    message(FATAL_ERROR "${write_error}")
+  set(parts "${bytes}")
+  if(DEFINED NUL AND file STREQUAL "README.md")
+    string(HEX "${NUL}" nul)
+    hex_to_bytes("${nul}" nul)
+    string(REPLACE "${nul}" ";" parts "${bytes}")
+  endif()
+  # A CMake string cannot hold a NUL byte: the parts between are written
+  # one by one, and joined with a copy of NUL_FILE, one NUL byte, between
+  # each two (by names in WORK_DIR, as a Windows CMake under wine finds
+  # them; not "nul.bin", which Windows takes for its NUL device).
+  list(LENGTH parts count)
+  if(count EQUAL 1)
+    set(names "${file}")
+  else()
+    file(COPY_FILE "${NUL_FILE}" "${WORK_DIR}/one_nul_byte.bin")
+    set(names "")
+    foreach(n RANGE 1 ${count})
+      list(APPEND names "${file}.${n}")
+    endforeach()
+  endif()
+  foreach(part name IN ZIP_LISTS parts names)
+    write_bytes("${part}" "${WORK_DIR}/${name}" write_error)
+    if(write_error)
+      message(FATAL_ERROR "${write_error}")
+    endif()
+  endforeach()
+  if(count GREATER 1)
+    list(JOIN names ";one_nul_byte.bin;" joined)
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E cat ${joined} WORKING_DIRECTORY "${WORK_DIR}"
+      OUTPUT_FILE "${WORK_DIR}/${file}" RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "${file} could not be joined from its parts: ${status}")
+    endif()
+    list(TRANSFORM names PREPEND "${WORK_DIR}/")
+    file(REMOVE ${names} "${WORK_DIR}/one_nul_byte.bin")
   endif()
 endforeach()
 

@@ -27,8 +27,9 @@
 # is reported in words, and only that: a block with no closing fence where
 # its text ends (so that the README's next lines read as the block's, and no
 # line after its text is ever offered for deletion), a second text block in
-# the program's part, a heading read inside another block, and a line of the
-# reference that would end the block early, with a fence that can hold it.
+# the program's part, a text block's fence indented too far to open it, a
+# heading read inside another block, and a line of the reference that would
+# end the block early, with a fence that can hold it.
 # A README or a reference that cannot be read is an error.
 
 cmake_minimum_required(VERSION 3.22)
@@ -57,12 +58,18 @@ set(size_failure "The README's size for ${PROGRAM} differs from ${reference_name
 # diff.cmake marks with a "-", is the same line here: the README's, since
 # its text is all that is read of it, and the reference's, since a block
 # cannot show the LF it lacks (the size does).
+# The README's lines are also kept as one list, and the reference as one
+# string of hex, LF included, so that the block is taken whole and compared
+# in one step; its lines are set one by one only where they are reported.
 read_bytes("${README}" bytes)
 string(REPLACE " 0d" "" bytes "${bytes}")
 diff_split("${bytes}" readme)
+string(REPLACE " 0a" ";" readme_lines "${bytes}")
+string(REPLACE " " "" readme_lines "${readme_lines}")
 read_bytes("${REFERENCE}" bytes)
 string(REPLACE " 0d" "" bytes "${bytes}")
 diff_split("${bytes}" wanted)
+string(REPLACE " " "" wanted_hex "${bytes}")
 file(SIZE "${REFERENCE}" size)
 set(wanted_lacks_lf FALSE)
 foreach(side IN ITEMS readme wanted)
@@ -72,6 +79,9 @@ foreach(side IN ITEMS readme wanted)
     set(${side}_lacks_lf TRUE)
   endif()
 endforeach()
+if(wanted_lacks_lf)
+  string(APPEND wanted_hex "0a")
+endif()
 
 # say(<text>): one line of the report, which is gathered as hex
 # (diff.cmake) and printed at the end. (A macro's argument keeps a
@@ -87,9 +97,11 @@ function(print_report)
     diff_print("${report}" "${BLOCK_OUTPUT}.report")
   endif()
 endfunction()
-# text_of(<hex line> <variable>): the line's text.
+# text_of(<hex line> <variable>): the line's text, a NUL byte as \0 (which
+# a CMake string cannot hold).
 function(text_of line variable)
   hex_to_bytes("${line}" bytes)
+  string(REPLACE " 00" " 5c 30" bytes "${bytes}")
   bytes_to_text("${bytes}" text)
   set(${variable} "${text}" PARENT_SCOPE)
 endfunction()
@@ -139,6 +151,7 @@ set(structure_at "")
 set(closing "")
 set(opened_at "")
 set(inner_heading_at "")
+set(deep_open_at "")
 set(i 0)
 while(i LESS readme_count)
   # Only a line that starts with a space, a backtick, a tilde or a # can be
@@ -193,6 +206,18 @@ while(i LESS readme_count)
         list(APPEND more_opens ${i})
       endif()
     endif()
+  elseif(line_indent GREATER 3 AND NOT heading_at STREQUAL "" AND deep_open_at STREQUAL "")
+    # Indented too far for a fence: a text block's opening line so indented
+    # is kept, for a report that says why no block is found.
+    string(REGEX REPLACE "^(20)+" "" line "${readme_${i}}")
+    if(line MATCHES "${fence}")
+      text_of("${CMAKE_MATCH_4}" info_text)
+      string(STRIP "${info_text}" info_text)
+      if(info_text MATCHES "^text([ \t]|$)")
+        set(deep_open_at ${i})
+        set(deep_indent ${line_indent})
+      endif()
+    endif()
   elseif(line MATCHES "${heading}")
     if(heading_at STREQUAL "" AND line MATCHES "${program_heading}")
       set(heading_at ${i})
@@ -225,15 +250,21 @@ math(EXPR heading_line "${heading_at} + 1")
 
 # The size stated above the block (or anywhere in the part, where it has
 # no block). A last line without an LF is said here, where the size is one
-# byte short of the text the block shows, and nowhere else.
+# byte short of the text the block shows, and nowhere else. While the part
+# shows more than one block, the size may stand above any of them, and the
+# report on the blocks says what to move, so the size waits for that.
+set(size_line "")
+set(size_right FALSE)
+set(size_waits FALSE)
+if(NOT more_opens STREQUAL "")
+  set(size_waits TRUE)
+endif()
 set(above_end ${part_end})
 if(NOT open_at STREQUAL "")
   set(above_end ${open_at})
 endif()
-set(size_line "")
-set(size_right FALSE)
 set(i ${heading_at})
-while(i LESS above_end)
+while(NOT size_waits AND i LESS above_end)
   text_of("${readme_${i}}" text)
   math(EXPR i "${i} + 1")
   if(text MATCHES "\\(([0-9]+) bytes\\)")
@@ -242,7 +273,9 @@ while(i LESS above_end)
     break()
   endif()
 endwhile()
-if(size_line STREQUAL "")
+if(size_waits)
+  # Not looked for.
+elseif(size_line STREQUAL "")
   string(CONCAT text "${size_failure}: ${readme_name} states no size under ### `${PROGRAM}` (line ${heading_line}); "
     "state it above the block as (${size} bytes).")
   say("${text}")
@@ -251,11 +284,22 @@ elseif(NOT stated EQUAL size)
 else()
   set(size_right TRUE)
 endif()
-if(wanted_lacks_lf AND NOT size_right)
+if(wanted_lacks_lf AND NOT size_right AND NOT size_waits)
   say("${reference_name}'s last line ends without an LF, which the block cannot show and the size does not count.")
 endif()
 
 # The block.
+if(open_at STREQUAL "" AND NOT deep_open_at STREQUAL "")
+  math(EXPR line "${deep_open_at} + 1")
+  text_of("${readme_${deep_open_at}}" deep_text)
+  string(STRIP "${deep_text}" deep_text)
+  string(CONCAT text "${block_failure}: ${readme_name} line ${line}'s fence (${deep_text}) is indented "
+    "${deep_indent} spaces, which Markdown reads as an indented code block, not a fenced one: indent the block, "
+    "its fences and its lines alike, by at most 3 spaces.")
+  say("${text}")
+  print_report()
+  return()
+endif()
 if(open_at STREQUAL "")
   string(CONCAT text "${block_failure}: ${readme_name} has no ```text block under ### `${PROGRAM}` "
     "(line ${heading_line}); show ${reference_name} there.")
@@ -273,46 +317,76 @@ if(close_at STREQUAL "")
   set(closed FALSE)
   set(close_at ${readme_count})
 endif()
-# Its lines, less as many leading spaces as the opening fence had.
-set(shown_count 0)
-set(i ${block_from})
-while(i LESS close_at)
-  set(line "${readme_${i}}")
-  if(open_indent GREATER 0 AND line MATCHES "^(20)+")
-    string(LENGTH "${CMAKE_MATCH_0}" length)
-    math(EXPR length "${length} / 2")
-    if(length GREATER open_indent)
-      set(length ${open_indent})
-    endif()
-    math(EXPR length "${length} * 2")
-    string(SUBSTRING "${line}" ${length} -1 line)
+# Its lines, less as many leading spaces as the opening fence had: as one
+# string of hex, and as shown_<n> once show_lines() has set them.
+math(EXPR first_line "${block_from} + 1")
+math(EXPR shown_count "${close_at} - ${block_from}")
+set(block_lines "")
+if(shown_count GREATER 0)
+  list(SUBLIST readme_lines ${block_from} ${shown_count} block_lines)
+endif()
+if(open_indent GREATER 0)
+  string(REPEAT "(20)?" ${open_indent} indent_pattern)
+  # (Behind an x, which no hex holds, as REPLACE refuses an empty match.)
+  list(TRANSFORM block_lines PREPEND "x")
+  list(TRANSFORM block_lines REPLACE "^x${indent_pattern}" "")
+endif()
+set(shown_set FALSE)
+# show_lines(): sets shown_<n>, each line of the block.
+macro(show_lines)
+  if(NOT shown_set)
+    set(shown_set TRUE)
+    set(_at 0)
+    foreach(_line IN LISTS block_lines)
+      set(shown_${_at} "${_line}")
+      math(EXPR _at "${_at} + 1")
+    endforeach()
   endif()
-  set(shown_${shown_count} "${line}")
-  diff_gather(block "${line}0a")
-  math(EXPR shown_count "${shown_count} + 1")
-  math(EXPR i "${i} + 1")
-endwhile()
-diff_gathered(block block)
+endmacro()
+list(JOIN block_lines "0a" block)
+if(shown_count GREATER 0)
+  string(APPEND block "0a")
+endif()
+set(same FALSE)
+if(block STREQUAL wanted_hex)
+  set(same TRUE)
+endif()
 hex_to_bytes("${block}" block)
-write_bytes("${block}" "${BLOCK_OUTPUT}" write_error)
-if(write_error)
-  message(FATAL_ERROR "${BLOCK_OUTPUT}: ${write_error}")
+# A NUL byte that README.md holds is shown as \0 in the report, which says
+# where it stands; CMake cannot write it, so then no block is written.
+set(nul_line "")
+if(block MATCHES " 00")
+  file(REMOVE "${BLOCK_OUTPUT}")
+  show_lines()
+  set(k 0)
+  while(nul_line STREQUAL "")
+    if(shown_${k} MATCHES "^(..)*00")
+      math(EXPR nul_line "${first_line} + ${k}")
+    endif()
+    math(EXPR k "${k} + 1")
+  endwhile()
+else()
+  write_bytes("${block}" "${BLOCK_OUTPUT}" write_error)
+  if(write_error)
+    message(FATAL_ERROR "${BLOCK_OUTPUT}: ${write_error}")
+  endif()
 endif()
 
 # A block that runs on past its text: no fence closes it, or the fence that
 # does is another block's, so that it holds a line that the diff pairs with
 # none of the reference's and that would be README text outside a block.
-# Its closing fence belongs where its text ends, as far as the reference
-# tells: after the last of its lines, before that one, that is not blank and
-# that the diff pairs with one of the reference's, and after the blank line
-# that follows it where the reference's next line is blank too. Every line
-# after that is left where it is: a stale line of the learner's block stays
-# in view outside it, and no line of the README's text is offered for
-# deletion.
+# Its closing fence belongs where its text ends: where the size stated
+# above it ends (below), or, as far as the reference tells, after the last
+# of its lines, before that one, that is not blank and that the diff pairs
+# with one of the reference's, and after the blank line that follows it
+# where the reference's next line is blank too. Every line after that is
+# left where it is: a stale line of the learner's block stays in view
+# outside it, and no line of the README's text is offered for deletion.
 set(changes "")
 set(aligned FALSE)
 set(runs_on_at "")
 if(NOT closed OR NOT structure_at STREQUAL "")
+  show_lines()
   diff_align(shown wanted changes)
   set(aligned TRUE)
   foreach(i IN LISTS structure_at)
@@ -363,6 +437,29 @@ if(NOT closed OR NOT runs_on_at STREQUAL "")
     set(run_from ${removed_to})
     set(run_from_wanted ${added_to})
   endwhile()
+  # The size stated above the block is, until the learner changes it, the
+  # size of the output the block shows, so it tells where that text ends
+  # even where its last lines are stale: where that many bytes end, counted
+  # from the block's first line (a byte more where the old last line lacked
+  # its LF), if that takes in more than the lines the diff pairs, and a
+  # blank line (as one follows a closing fence) or the block's limit follows.
+  set(by_size FALSE)
+  if(NOT size_line STREQUAL "")
+    set(counted 0)
+    set(k 0)
+    while(k LESS text_end_limit AND counted LESS stated)
+      string(LENGTH "${shown_${k}}" length)
+      math(EXPR counted "${counted} + ${length} / 2 + 1")
+      math(EXPR k "${k} + 1")
+    endwhile()
+    math(EXPR over "${counted} - ${stated}")
+    if(over GREATER -1 AND over LESS 2 AND k GREATER text_end)
+      if(k EQUAL text_end_limit OR shown_${k} STREQUAL "")
+        set(text_end ${k})
+        set(by_size TRUE)
+      endif()
+    endif()
+  endif()
   math(EXPR after_line "${block_from} + ${text_end}")
   if(closed)
     math(EXPR line "${runs_on_at} + 1")
@@ -372,7 +469,9 @@ if(NOT closed OR NOT runs_on_at STREQUAL "")
   else()
     set(runs_on "runs on to the end of ${readme_name}")
   endif()
-  if(text_end EQUAL 0)
+  if(by_size)
+    set(where "where the ${stated} bytes stated above it end")
+  elseif(text_end EQUAL 0)
     set(where "its opening line, since none of its lines but blank ones is a line of ${reference_name}")
   else()
     set(where "where its text ends")
@@ -442,23 +541,12 @@ if(NOT first_closing STREQUAL "")
   return()
 endif()
 
-set(same TRUE)
-if(NOT shown_count EQUAL wanted_count)
-  set(same FALSE)
-else()
-  set(i 0)
-  while(same AND i LESS shown_count)
-    if(NOT "${shown_${i}}" STREQUAL "${wanted_${i}}")
-      set(same FALSE)
-    endif()
-    math(EXPR i "${i} + 1")
-  endwhile()
-endif()
 if(same)
   print_report()
   return()
 endif()
 
+show_lines()
 # The lines as README.md holds them and as it must: in an indented block,
 # each with the fence's indentation (a blank line needs none), set for the
 # lines of each change as it is reported.
@@ -498,7 +586,11 @@ string(CONCAT text
   "'-' as it is and '+' as it should be:"
 )
 say("${text}")
-math(EXPR first_line "${block_from} + 1")
+if(NOT nul_line STREQUAL "")
+  # (Not by say(), whose macro reads a backslash again.)
+  string(HEX "${readme_name} line ${nul_line} holds a NUL byte, shown here as \\0.\n" said)
+  diff_gather(report "${said}")
+endif()
 if(NOT aligned)
   diff_align(shown wanted changes)
 endif()
