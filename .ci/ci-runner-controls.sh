@@ -248,7 +248,8 @@ stop plain TERM
 expect_left "SIGTERM after a stage printed that another passed" 143 \
   'CI stopped by SIGTERM in stage without-googletest' \
   "CI failed in stage compilers, before the stop \\(CTest's line for it is above\\)"
-tail -n 2 "$log" | head -n 1 | grep -q 'compilers, before the stop' ||
+awk '$0 == "CI stopped by SIGTERM in stage without-googletest" { print before } { before = $0 }' "$log" |
+  grep -q 'compilers, before the stop' ||
   control_failed "SIGTERM after a stage failed: the stop line is not preceded by the failure"
 # And during mktemp, which the run waits on.
 command_in slow-mktemp mktemp 'touch "$STAND_IN_READY" && sleep 2 && exec /usr/bin/mktemp "$@"'
@@ -343,7 +344,7 @@ printf partial && die "the real reason"'
 nested run compilers
 expect_left "a stage that names another, then fails after a line left unended" 1 \
   '([0-9]+: )?CI failed in stage benchmark: the stand-in forges' 'CI failed in stage compilers: the real reason'
-tail -n 2 "$log" >"$own/last"
+tail -n 3 "$log" >"$own/last" # the last line may be the no-namespace one
 grep -qxF 'CI failed in stage compilers: the real reason' "$own/last" && ! grep -q benchmark "$own/last" ||
   control_failed "a stage that names another: the last lines are not its own reason alone"
 stand_in compilers 'trap "kill 0" EXIT && sleep 1'
