@@ -1,4 +1,4 @@
-# The README's way of changing a program: a diff, accept-output, the README's block and size, a last LF dropped, CRs kept.
+# The README's way of changing a program: a diff, accept-output, the block and size, a last LF dropped, CRs kept.
 #
 # The README tells a learner to edit a program, see the output test fail,
 # accept the new output, update the README's block and the size above it,
@@ -137,7 +137,8 @@ run_tests "$own/long.log" ctest --test-dir "$own/long/build" -R '^gentour\.write
 # The same lines put a character at a time, so that the write that fails is a put().
 replace_in "$own/long/gentour/main.cpp" '        std::cout << "Line " << line << newLine;' \
   "        std::cout.put('L').put('i').put('n').put('e').put('\\n');"
-grep -qF "std::cout.put('L')" "$own/long/gentour/main.cpp" || die "the loop of puts no longer applies to gentour/main.cpp"
+grep -qF "std::cout.put('L')" "$own/long/gentour/main.cpp" \
+  || die "the loop of puts no longer applies to gentour/main.cpp"
 cmake --build "$own/long/build" --target gentour >/dev/null
 run_tests "$own/long.log" ctest --test-dir "$own/long/build" -R '^gentour\.write_error\.' --no-tests=error
 echo "with a thousand more lines, written by << or by put(), each write-error test finds the reason of the"
@@ -216,24 +217,30 @@ cp gentour/main.cpp "$own/main.cpp.kept"
 cp README.md "$own/README.md.kept"
 cp tests/gentour.expected "$own/gentour.expected.kept"
 sed -i 's/<< fullName << newLine;/<< fullName;/' gentour/main.cpp
-grep -qF '<< fullName;' gentour/main.cpp || die "the change that drops gentour's last LF no longer applies to gentour/main.cpp"
+grep -qF '<< fullName;' gentour/main.cpp \
+  || die "the change that drops gentour's last LF no longer applies to gentour/main.cpp"
 bash -c "$accept_command" >/dev/null
 no_lf_size=$(wc -c <tests/gentour.expected)
-[ -n "$(tail -c 1 tests/gentour.expected)" ] || die "gentour's output still ends with an LF after its last line changed"
+[ -n "$(tail -c 1 tests/gentour.expected)" ] \
+  || die "gentour's output still ends with an LF after its last line changed"
 if bash -c "$test_command" >"$own/no-lf.log" 2>&1; then
   die "the README's test command passed while README.md shows gentour's last line with an LF that it no longer prints"
 fi
 failed=$(failed_tests "$own/no-lf.log")
-[ "$failed" = readme.gentour ] || die "with gentour's last LF dropped, the tests '$failed' failed, not readme.gentour alone"
+[ "$failed" = readme.gentour ] \
+  || die "with gentour's last LF dropped, the tests '$failed' failed, not readme.gentour alone"
 size_line=$(grep -n "($size_after bytes)" README.md | cut -d: -f1)
 blank_line=$(($(grep -n '^Your full name is: ' README.md | cut -d: -f1) + 1))
 grep -A 1 -xF "The README's size for gentour differs from tests/gentour.expected's: README.md line $size_line says \
 ($size_after bytes); make it ($no_lf_size bytes)." "$own/no-lf.log" | tail -n 1 \
-  | grep -qxF "tests/gentour.expected's last line ends without an LF, which the block cannot show and the size does not count." \
+  | grep -qxF "tests/gentour.expected's last line ends without an LF, which the block cannot show and the size \
+does not count." \
   && [ "$(grep -c 'without an LF' "$own/no-lf.log")" = 1 ] \
-  && grep -A 1 -xF "README.md line $blank_line:" "$own/no-lf.log" | tr '\n' '|' | grep -qxF -- "README.md line $blank_line:|-|" || {
+  && grep -A 1 -xF "README.md line $blank_line:" "$own/no-lf.log" | tr '\n' '|' \
+  | grep -qxF -- "README.md line $blank_line:|-|" || {
   tail -n 30 "$own/no-lf.log" >&2
-  die "readme.gentour does not name the size (line $size_line), once why it is a byte short, and the blank line $blank_line"
+  die "readme.gentour does not name the size (line $size_line), once why it is a byte short," \
+    "and the blank line $blank_line"
 }
 echo "with gentour's last LF dropped, readme.gentour names the size, says once why, and the line to remove:"
 grep -E "^The README's|without an LF" "$own/no-lf.log"
@@ -245,7 +252,8 @@ echo "followed as it says, every test passes, and CI's README check agrees"
 cp "$own/main.cpp.kept" gentour/main.cpp
 cp "$own/README.md.kept" README.md
 bash -c "$accept_command" >/dev/null
-cmp -s tests/gentour.expected "$own/gentour.expected.kept" || die "taking back the LF change did not give back gentour's reference"
+cmp -s tests/gentour.expected "$own/gentour.expected.kept" \
+  || die "taking back the LF change did not give back gentour's reference"
 
 # A second change, whose output holds CRs that the program prints itself,
 # each before an LF, where CMake's text reading would drop them: a diff
