@@ -17,8 +17,10 @@
 # passes. Accepting the output of a program that fails must leave its
 # reference as it was, and its test must not offer to; a debug print to
 # standard error must be named by a write-error test too. Those tests find
-# the reason of the write that failed past a thousand lines, and tell a
-# program that prints nothing that they need output. A program not built
+# the reason of the write that failed past a thousand lines, and with
+# std::ios::sync_with_stdio(false) after main's first declaration; placed
+# after the first output, that call is named, with where it belongs. They
+# tell a program that prints nothing that they need output. A program not built
 # is named, with the command that builds it. Then a third change
 # puts a CR before each of gentour's LFs, which a diff does not show: the
 # failure must say that only CRs differ and where, accepting must keep
@@ -125,7 +127,7 @@ echo "only to remove it"
 # buffer, so that the write that fails comes long before the end: each
 # write-error test still finds its reason.
 copy_tracked "$own/long"
-sed -i 's/^    return writes.flushStandardOutput();$/    for (int line = 1; line <= 1000; ++line) {\n\
+sed -i 's/^    return flushStandardOutput();$/    for (int line = 1; line <= 1000; ++line) {\n\
         std::cout << "Line " << line << newLine;\n    }\n&/' "$own/long/gentour/main.cpp"
 grep -qxF '        std::cout << "Line " << line << newLine;' "$own/long/gentour/main.cpp" \
   || die "the loop of a thousand lines no longer applies to gentour/main.cpp"
@@ -143,8 +145,19 @@ cmake --build "$own/long/build" --target gentour >/dev/null
 run_tests "$own/long.log" ctest --test-dir "$own/long/build" -R '^gentour\.write_error\.' --no-tests=error
 echo "with a thousand more lines, written by << or by put(), each write-error test finds the reason of the"
 echo "write that failed"
+# With std::ios::sync_with_stdio(false) after main's first declaration, where such a line usually goes,
+# std::cout has a buffer of its own: the reason of the write that failed is still found.
+sed -i 's/^    const std::string newLine = "\\n\\n";$/&\n    std::ios::sync_with_stdio(false);/' \
+  "$own/long/gentour/main.cpp"
+grep -qxF '    std::ios::sync_with_stdio(false);' "$own/long/gentour/main.cpp" \
+  || die "sync_with_stdio(false) no longer applies after the first declaration of gentour's main"
+cmake --build "$own/long/build" --target gentour >/dev/null
+run_tests "$own/long.log" ctest --test-dir "$own/long/build" -R '^gentour\.write_error\.' --no-tests=error
+echo "with sync_with_stdio(false) after main's first declaration too, each write-error test finds that reason"
 # The same copy, printing nothing: the write-error tests fail, saying that they need output.
-sed -i '/^    WriteReasonKeeper writes;$/a\    return writes.flushStandardOutput();' "$own/long/gentour/main.cpp"
+sed -i '/^int main()$/{n;s/$/\n    return flushStandardOutput();/}' "$own/long/gentour/main.cpp"
+grep -A 2 -x 'int main()' "$own/long/gentour/main.cpp" | grep -qxF '    return flushStandardOutput();' \
+  || die "the early return no longer goes first in gentour's main"
 cmake --build "$own/long/build" --target gentour >/dev/null
 unwritable='^gentour\.(write_error\..*|no_reader_ends_by_sigpipe)$'
 ! ctest --test-dir "$own/long/build" -R "$unwritable" --output-on-failure >"$own/silent.log" 2>&1 \
@@ -154,6 +167,32 @@ unwritable='^gentour\.(write_error\..*|no_reader_ends_by_sigpipe)$'
   die "with gentour printing nothing, the tests of an unwritable output do not each say that they need output"
 }
 echo "with gentour printing nothing, each test of an unwritable output says that it needs output"
+# sync_with_stdio(false) in a copy of its own: after main's first declaration every test passes. Called
+# after the first output, where libstdc++ loses the failed write's reason, each test whose message lacks it
+# says to call it before anything is written; done so, as main's first line, they pass.
+copy_tracked "$own/unsynced"
+sed -i 's/^    const std::string newLine = "\\n\\n";$/&\n    std::ios::sync_with_stdio(false);/' \
+  "$own/unsynced/gentour/main.cpp"
+cmake -S "$own/unsynced" -B "$own/unsynced/build" -DBUILD_TESTING=ON >/dev/null
+cmake --build "$own/unsynced/build" >/dev/null
+run_tests "$own/unsynced.log" ctest --test-dir "$own/unsynced/build" --no-tests=error
+sed -i '/^    std::ios::sync_with_stdio(false);$/d; s/^    return flushStandardOutput();$/\
+    std::ios::sync_with_stdio(false);\n&/' "$own/unsynced/gentour/main.cpp"
+cmake --build "$own/unsynced/build" --target gentour >/dev/null
+wanted='std::ios::sync_with_stdio(false) comes after the first output: call it before anything is written.'
+! ctest --test-dir "$own/unsynced/build" -R '^gentour\.write_error\.' --output-on-failure >"$own/late.log" 2>&1 \
+  && ! grep -q 'got 0\.' "$own/late.log" && [ "$(grep -c 'without its reason' "$own/late.log")" = \
+    "$(grep -c '^\[gentour: write error\]$' "$own/late.log")" ] && grep -qF "$wanted" "$own/late.log" || {
+  cat "$own/late.log" >&2
+  die "with sync_with_stdio(false) after the first output, the write-error tests that lose the reason do not" \
+    "say where the call belongs, or one exits 0"
+}
+sed -i '/^    std::ios::sync_with_stdio(false);$/d; /^int main()$/{n;s/$/\n    std::ios::sync_with_stdio(false);/}' \
+  "$own/unsynced/gentour/main.cpp"
+cmake --build "$own/unsynced/build" --target gentour >/dev/null
+run_tests "$own/unsynced.log" ctest --test-dir "$own/unsynced/build" -R '^gentour\.write_error\.' --no-tests=error
+echo "with sync_with_stdio(false) after main's first declaration, every test passes; after the first output,"
+echo "the write-error tests say to call it before anything is written, and with it first in main they pass"
 # A program that is not there, as after building one configuration of a
 # multi-configuration tree and testing another: the test names it, and the
 # command that builds it for that tree, in one line, and shows no diff.

@@ -207,6 +207,14 @@ if(NOT actual_error STREQUAL expected_error)
       set(next_step
         "\nThe program wrote more there than this one line: remove what writes to standard error."
       )
+    elseif(actual_error MATCHES "^[^\n]*: write error\n$" AND expected_error MATCHES ": write error: ")
+      # What sync_with_stdio does after output is the library's choice;
+      # libstdc++ flushes C's stdout there, and the failed write's reason
+      # is lost.
+      set(next_step
+        "\nThe program reported the failed write without its reason, as it does where "
+        "std::ios::sync_with_stdio(false) comes after the first output: call it before anything is written."
+      )
     endif()
     fail("The standard error differs: expected\n[${expected_error}]\ngot\n[${actual_error}]" ${next_step})
   endif()
