@@ -182,7 +182,7 @@ cmake --build "$own/unsynced/build" --target gentour >/dev/null
 wanted='std::ios::sync_with_stdio(false) comes after the first output: call it before anything is written.'
 ! ctest --test-dir "$own/unsynced/build" -R '^gentour\.write_error\.' --output-on-failure >"$own/late.log" 2>&1 \
   && ! grep -q 'got 0\.' "$own/late.log" && [ "$(grep -c 'without its reason' "$own/late.log")" = \
-    "$(grep -c '^\[gentour: write error\]$' "$own/late.log")" ] && grep -qF "$wanted" "$own/late.log" || {
+    "$(grep -c '^\[gentour: write error$' "$own/late.log")" ] && grep -qF "$wanted" "$own/late.log" || {
   cat "$own/late.log" >&2
   die "with sync_with_stdio(false) after the first output, the write-error tests that lose the reason do not" \
     "say where the call belongs, or one exits 0"
