@@ -70,7 +70,8 @@ cmp -s tests/seqtour.expected "$src/tests/seqtour.expected" \
   || die "accept-output changed tests/seqtour.expected, though seqtour's output did not change"
 size_after=$(wc -c <tests/gentour.expected)
 [ "$size_after" != "$size_before" ] || die "the sample change no longer changes the size of gentour's output"
-grep -qxF -- "-- $learner/tests/gentour.expected: changed, from $size_before bytes to $size_after" "$own/accept.log" \
+grep -qxF -- "-- $learner/tests/gentour.expected: changed, from $size_before bytes to $size_after bytes" \
+    "$own/accept.log" \
   && grep -qxF -- "-- $learner/tests/seqtour.expected: already the same ($(wc -c <tests/seqtour.expected) bytes)" \
     "$own/accept.log" || die "accept-output does not say which reference changed, from what size to what, and which was the same"
 echo "accept-output made gentour's new output its reference, and said so"
