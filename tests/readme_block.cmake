@@ -29,12 +29,15 @@
 # line after its text is ever offered for deletion), a second text block in
 # the program's part, a text block's fence indented too far to open it, a
 # heading read inside another block, and a line of the reference that would
-# end the block early, with a fence that can hold it.
+# end the block early, with a fence that can hold it. A '-' and a '+' line
+# that differ only in spaces or tabs at their end, which a terminal does not
+# show, are also said so in words under their change (unseen_difference.cmake).
 # A README or a reference that cannot be read is an error.
 
 cmake_minimum_required(VERSION 3.22)
 include("${CMAKE_CURRENT_LIST_DIR}/bytes.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/diff.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/unseen_difference.cmake")
 
 foreach(setting IN ITEMS README PROGRAM REFERENCE BLOCK_OUTPUT)
   if(NOT DEFINED ${setting})
@@ -610,5 +613,18 @@ while(NOT changes STREQUAL "")
   indent_change(${removed_from} ${added_from} ${removed_to} ${added_to})
   diff_append_lines(report 2d ${as_is} ${removed_from} ${removed_to})
   diff_append_lines(report 2b ${as_due} ${added_from} ${added_to})
+  # A line that differs from its pair only in spaces or tabs at its end
+  # (CRs are not compared), which a terminal does not show, is named.
+  unseen_pairs(shown wanted "${removed_from};${added_from};${removed_to};${added_to}" pairs)
+  while(NOT pairs STREQUAL "")
+    list(POP_FRONT pairs i j)
+    math(EXPR readme_line "${first_line} + ${i}")
+    math(EXPR reference_line "${j} + 1")
+    unseen_difference("${shown_${i}}" "${wanted_${j}}"
+      "${readme_name} line ${readme_line}" "${reference_name}'s line ${reference_line}" words)
+    # (Not by say(), whose macro reads a backslash again.)
+    string(HEX "${words}, which a terminal does not show.\n" said)
+    diff_gather(report "${said}")
+  endwhile()
 endwhile()
 print_report()
