@@ -9,7 +9,8 @@
 # reference's lines, and N must be the reference's size in bytes. A Markdown
 # block can show neither a CR nor a last line without its LF, so those count
 # in the size and not in the block (a README checked out with CR LF line
-# ends passes too). The block is written to BLOCK_OUTPUT, for the learner.
+# ends passes too); where N is wrong, the report says which of them the
+# reference holds. The block is written to BLOCK_OUTPUT, for the learner.
 #
 # The README is read as CommonMark reads it: a heading is one only outside
 # a fenced block; a fence is three or more backticks or tildes, after at
@@ -70,7 +71,23 @@ diff_split("${bytes}" readme)
 string(REPLACE " 0a" ";" readme_lines "${bytes}")
 string(REPLACE " " "" readme_lines "${readme_lines}")
 read_bytes("${REFERENCE}" bytes)
+# Its CRs, which the size counts: how many, and the line of the first.
+string(FIND "${bytes}" " 0d" at)
+string(LENGTH "${bytes}" cr_count)
+if(NOT at EQUAL -1)
+  string(SUBSTRING "${bytes}" 0 ${at} before_cr)
+  string(REGEX MATCHALL " 0a" lfs "${before_cr}")
+  list(LENGTH lfs first_cr_line)
+  math(EXPR first_cr_line "${first_cr_line} + 1")
+  set(first_cr_where "in its line ${first_cr_line}")
+  string(SUBSTRING "${bytes}" ${at} -1 from_cr)
+  if(from_cr MATCHES "^( 0d)+( 0a|$)")
+    set(first_cr_where "at the end of its line ${first_cr_line}")
+  endif()
+endif()
 string(REPLACE " 0d" "" bytes "${bytes}")
+string(LENGTH "${bytes}" length)
+math(EXPR cr_count "(${cr_count} - ${length}) / 3")
 diff_split("${bytes}" wanted)
 string(REPLACE " " "" wanted_hex "${bytes}")
 file(SIZE "${REFERENCE}" size)
@@ -289,6 +306,14 @@ else()
 endif()
 if(wanted_lacks_lf AND NOT size_right AND NOT size_waits)
   say("${reference_name}'s last line ends without an LF, which the block cannot show and the size does not count.")
+endif()
+if(cr_count GREATER 0 AND NOT size_right AND NOT size_waits)
+  if(cr_count EQUAL 1)
+    set(crs "a CR, ${first_cr_where}")
+  else()
+    set(crs "${cr_count} CRs, the first ${first_cr_where}")
+  endif()
+  say("${reference_name} holds ${crs}, which the block cannot show and the size counts.")
 endif()
 
 # The block.
