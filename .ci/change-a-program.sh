@@ -14,19 +14,22 @@
 # passes. A second change drops gentour's last LF, which the block cannot
 # show: readme.gentour asks for the block's blank last line to go and for
 # the size to count a byte fewer, saying why once, and followed, every test
-# passes. Accepting the output of a program that fails must leave its
-# reference as it was, and its test must not offer to; a debug print to
-# standard error must be named by a write-error test too. Those tests find
-# the reason of the write that failed past a thousand lines, and with
-# std::ios::sync_with_stdio(false) after main's first declaration; placed
-# after the first output, that call is named, with where it belongs. They
-# tell a program that prints nothing that they need output. A program not built
-# is named, with the command that builds it. Then a third change
-# puts a CR before each of gentour's LFs, which a diff does not show: the
-# failure must say that only CRs differ and where, accepting must keep
-# every byte, and with the size updated (the block shows no CR) every test
-# passes. The copy it leaves is lib.sh's learner's copy, whose output the
-# Windows stages accept again under wine.
+# passes. Two spaces left at the end of a line of the block, which a
+# terminal does not show, must be said so in words, and the report followed
+# must give back the README as it was. Accepting the output of a program
+# that fails must leave its reference as it was, and its test must not offer
+# to; a debug print to standard error must be named by a write-error test
+# too. Those tests find the reason of the write that failed past a thousand
+# lines, and with std::ios::sync_with_stdio(false) after main's first
+# declaration; placed after the first output, that call is named, with where
+# it belongs. They tell a program that prints nothing that they need output.
+# A program not built is named, with the command that builds it. Then a
+# third change puts a CR before each of gentour's LFs, which a diff does not
+# show: the failure must say that only CRs differ, where, and in words which
+# line ends in one, accepting must keep every byte, and with the size
+# updated (the block shows no CR) every test passes. The copy it leaves is
+# lib.sh's learner's copy, whose output the Windows stages accept again
+# under wine.
 # Packages: cmake make ninja-build g++ libc6-dev libgtest-dev locales python3-markdown-it
 # shellcheck source=lib.sh
 . "${BASH_SOURCE[0]%/*}/lib.sh"
@@ -72,7 +75,8 @@ cmp -s tests/seqtour.expected "$src/tests/seqtour.expected" \
   || die "accept-output changed tests/seqtour.expected, though seqtour's output did not change"
 size_after=$(wc -c <tests/gentour.expected)
 [ "$size_after" != "$size_before" ] || die "the sample change no longer changes the size of gentour's output"
-grep -qxF -- "-- $learner/tests/gentour.expected: changed, from $size_before bytes to $size_after" "$own/accept.log" \
+grep -qxF -- "-- $learner/tests/gentour.expected: changed, from $size_before bytes to $size_after bytes" \
+    "$own/accept.log" \
   && grep -qxF -- "-- $learner/tests/seqtour.expected: already the same ($(wc -c <tests/seqtour.expected) bytes)" \
     "$own/accept.log" || die "accept-output does not say which reference changed, from what size to what, and which was the same"
 echo "accept-output made gentour's new output its reference, and said so"
@@ -294,6 +298,27 @@ bash -c "$accept_command" >/dev/null
 cmp -s tests/gentour.expected "$own/gentour.expected.kept" \
   || die "taking back the LF change did not give back gentour's reference"
 
+# Two spaces left at the end of a line of gentour's block, which a terminal
+# does not show: readme.gentour names the line, says so in words, and shows
+# the line as it must be; with it put there as shown, the test passes.
+name_line=$(grep -n '^Your full name is: ' README.md | cut -d: -f1)
+reference_line=$(grep -n '^Your full name is: ' tests/gentour.expected | cut -d: -f1)
+sed -i "${name_line}s/\$/  /" README.md
+wanted="README.md line $name_line ends in two spaces and tests/gentour.expected's line $reference_line does not, \
+which a terminal does not show."
+! ctest --test-dir build -R '^readme\.gentour$' --output-on-failure >"$own/trailing.log" 2>&1 \
+  && grep -A 3 -xF "README.md line $name_line:" "$own/trailing.log" | tail -n 1 | grep -qxF "$wanted" || {
+  cat "$own/trailing.log" >&2
+  die "with two spaces after README.md line $name_line, readme.gentour does not say so: $wanted"
+}
+as_is=$(grep -A 1 -xF "README.md line $name_line:" "$own/trailing.log" | tail -n 1)
+as_due=$(grep -A 2 -xF "README.md line $name_line:" "$own/trailing.log" | tail -n 1)
+replace_in README.md "${as_is#-}" "${as_due#+}"
+run_tests "$own/trailing-followed.log" ctest --test-dir build -R '^readme\.gentour$' --no-tests=error
+cmp -s README.md "$own/README.md.kept" || die "following readme.gentour's report did not give back README.md as it was"
+echo "with two spaces after a line of gentour's block, readme.gentour says so in words; followed, it passes:"
+grep -A 3 -xF "README.md line $name_line:" "$own/trailing.log"
+
 # A second change, whose output holds CRs that the program prints itself,
 # each before an LF, where CMake's text reading would drop them: a diff
 # shows the changed lines as unchanged, so the failure must say what
@@ -303,8 +328,8 @@ grep -qF 'newLine = "\r\n\r\n";' gentour/main.cpp || die "the CR change no longe
 if bash -c "$test_command" >"$own/changed-cr.log" 2>&1; then
   die "the README's test command passed after gentour's output gained a CR"
 fi
-grep -qF 'The outputs differ only in carriage returns (CR, shown here as \r). The first line that differs, line 1:' \
-  "$own/changed-cr.log" \
+grep -qF "The outputs differ only in carriage returns (CR, shown here as \\r). The first line that differs, line 1: \
+the output's ends in a CR and the reference's does not." "$own/changed-cr.log" \
   && grep -qxF '  actual:   "Working with Templates(Generic Data Structures)\r"' "$own/changed-cr.log" || {
   tail -n 40 "$own/changed-cr.log" >&2
   die "the failing output test does not say that only a CR differs, and where"

@@ -9,7 +9,8 @@
 # reference's lines, and N must be the reference's size in bytes. A Markdown
 # block can show neither a CR nor a last line without its LF, so those count
 # in the size and not in the block (a README checked out with CR LF line
-# ends passes too). The block is written to BLOCK_OUTPUT, for the learner.
+# ends passes too); where N is wrong, the report says which of them the
+# reference holds. The block is written to BLOCK_OUTPUT, for the learner.
 #
 # The README is read as CommonMark reads it: a heading is one only outside
 # a fenced block; a fence is three or more backticks or tildes, after at
@@ -29,12 +30,15 @@
 # line after its text is ever offered for deletion), a second text block in
 # the program's part, a text block's fence indented too far to open it, a
 # heading read inside another block, and a line of the reference that would
-# end the block early, with a fence that can hold it.
+# end the block early, with a fence that can hold it. A '-' and a '+' line
+# that differ only in spaces or tabs at their end, which a terminal does not
+# show, are also said so in words under their change (unseen_difference.cmake).
 # A README or a reference that cannot be read is an error.
 
 cmake_minimum_required(VERSION 3.22)
 include("${CMAKE_CURRENT_LIST_DIR}/bytes.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/diff.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/unseen_difference.cmake")
 
 foreach(setting IN ITEMS README PROGRAM REFERENCE BLOCK_OUTPUT)
   if(NOT DEFINED ${setting})
@@ -67,7 +71,23 @@ diff_split("${bytes}" readme)
 string(REPLACE " 0a" ";" readme_lines "${bytes}")
 string(REPLACE " " "" readme_lines "${readme_lines}")
 read_bytes("${REFERENCE}" bytes)
+# Its CRs, which the size counts: how many, and the line of the first.
+string(FIND "${bytes}" " 0d" at)
+string(LENGTH "${bytes}" cr_count)
+if(NOT at EQUAL -1)
+  string(SUBSTRING "${bytes}" 0 ${at} before_cr)
+  string(REGEX MATCHALL " 0a" lfs "${before_cr}")
+  list(LENGTH lfs first_cr_line)
+  math(EXPR first_cr_line "${first_cr_line} + 1")
+  set(first_cr_where "in its line ${first_cr_line}")
+  string(SUBSTRING "${bytes}" ${at} -1 from_cr)
+  if(from_cr MATCHES "^( 0d)+( 0a|$)")
+    set(first_cr_where "at the end of its line ${first_cr_line}")
+  endif()
+endif()
 string(REPLACE " 0d" "" bytes "${bytes}")
+string(LENGTH "${bytes}" length)
+math(EXPR cr_count "(${cr_count} - ${length}) / 3")
 diff_split("${bytes}" wanted)
 string(REPLACE " " "" wanted_hex "${bytes}")
 file(SIZE "${REFERENCE}" size)
@@ -286,6 +306,14 @@ else()
 endif()
 if(wanted_lacks_lf AND NOT size_right AND NOT size_waits)
   say("${reference_name}'s last line ends without an LF, which the block cannot show and the size does not count.")
+endif()
+if(cr_count GREATER 0 AND NOT size_right AND NOT size_waits)
+  if(cr_count EQUAL 1)
+    set(crs "a CR, ${first_cr_where}")
+  else()
+    set(crs "${cr_count} CRs, the first ${first_cr_where}")
+  endif()
+  say("${reference_name} holds ${crs}, which the block cannot show and the size counts.")
 endif()
 
 # The block.
@@ -610,5 +638,18 @@ while(NOT changes STREQUAL "")
   indent_change(${removed_from} ${added_from} ${removed_to} ${added_to})
   diff_append_lines(report 2d ${as_is} ${removed_from} ${removed_to})
   diff_append_lines(report 2b ${as_due} ${added_from} ${added_to})
+  # A line that differs from its pair only in spaces or tabs at its end
+  # (CRs are not compared), which a terminal does not show, is named.
+  unseen_pairs(shown wanted "${removed_from};${added_from};${removed_to};${added_to}" pairs)
+  while(NOT pairs STREQUAL "")
+    list(POP_FRONT pairs i j)
+    math(EXPR readme_line "${first_line} + ${i}")
+    math(EXPR reference_line "${j} + 1")
+    unseen_difference("${shown_${i}}" "${wanted_${j}}"
+      "${readme_name} line ${readme_line}" "${reference_name}'s line ${reference_line}" words)
+    # (Not by say(), whose macro reads a backslash again.)
+    string(HEX "${words}, which a terminal does not show.\n" said)
+    diff_gather(report "${said}")
+  endwhile()
 endwhile()
 print_report()

@@ -34,12 +34,15 @@
 # a bad argument) is an error either way.
 #
 # Every failed check is reported, not just the first, and a differing output
-# is shown as a unified diff (diff.cmake), the same on every platform. Accepting says whether the reference changed,
-# and its size before and after. Every byte counts, a CR like any other: with
-# CRLF_IS_LF exactly each CR LF pair counts as one LF, in the comparison and
-# in what accepting writes, so a reference written on Windows holds LF line
-# ends as everywhere else, and any other CR stays what it is. An output of
-# any length is handled so.
+# is shown as a unified diff (diff.cmake), the same on every platform; a
+# pair of its lines that differ only where a terminal shows nothing (spaces,
+# tabs or CRs at their end, CRs within) is also said in words
+# (unseen_difference.cmake). Accepting says whether the reference changed,
+# and its size before and after, in bytes. Every byte counts, a CR like any
+# other: with CRLF_IS_LF exactly each CR LF pair counts as one LF, in the
+# comparison and in what accepting writes, so a reference written on Windows
+# holds LF line ends as everywhere else, and any other CR stays what it is.
+# An output of any length is handled so.
 #
 # Paths may be relative to the current folder. Whether it passes or fails,
 # a run leaves no file but ACTUAL_OUTPUT, the reference it accepts, and the
@@ -49,6 +52,7 @@
 cmake_minimum_required(VERSION 3.22)
 include("${CMAKE_CURRENT_LIST_DIR}/bytes.cmake")
 include("${CMAKE_CURRENT_LIST_DIR}/diff.cmake")
+include("${CMAKE_CURRENT_LIST_DIR}/unseen_difference.cmake")
 
 # Everything after "--" is the command line to run.
 set(command "")
@@ -248,7 +252,7 @@ if(ACCEPT)
   endif()
   file(SIZE "${EXPECTED_OUTPUT}" size_after)
   if(DEFINED size_before)
-    message(STATUS "${EXPECTED_OUTPUT}: changed, from ${size_before} bytes to ${size_after}")
+    message(STATUS "${EXPECTED_OUTPUT}: changed, from ${size_before} bytes to ${size_after} bytes")
   else()
     message(STATUS "${EXPECTED_OUTPUT}: written (${size_after} bytes)")
   endif()
@@ -297,9 +301,11 @@ diff_unified(expected actual "${changes}" hunks)
 string(HEX "--- ${EXPECTED_OUTPUT}\n+++ ${ACTUAL_OUTPUT}\n" names)
 diff_print("${names}${hunks}" "${ACTUAL_OUTPUT}.diff")
 
-# Where only CRs differ, the first line that does, shown with its CRs: a
-# diff shows a line that differs only by a CR as two identical lines, and a
-# terminal does not show the CR at all.
+# What a terminal does not show is said in words: a diff shows a line that
+# differs only by a CR, or by spaces or tabs at its end, as two lines alike.
+# Where the whole output differs only in CRs, the first line that does is
+# also shown with its CRs; else each pair of such lines in the diff is named,
+# the first few of them.
 string(REPLACE " 0d" "" expected_without_cr "${expected_bytes}")
 string(REPLACE " 0d" "" actual_without_cr "${actual_bytes}")
 if(expected_without_cr STREQUAL actual_without_cr)
@@ -310,12 +316,17 @@ if(expected_without_cr STREQUAL actual_without_cr)
     math(EXPR number "${number} + 1")
     if(NOT DEFINED expected_line OR NOT DEFINED actual_line OR NOT expected_line STREQUAL actual_line)
       # (A shorter list's variable is not defined past its end.)
+      set(words "")
+      if(DEFINED expected_line AND DEFINED actual_line)
+        unseen_difference("${expected_line}" "${actual_line}" "the reference's" "the output's" words)
+        set(words " ${words}.")
+      endif()
+      set(expected_text "(none: the reference ends before it)")
+      set(actual_text "(none: the output ends before it)")
       foreach(side IN ITEMS expected actual)
         if(DEFINED ${side}_line)
           bytes_to_text("${${side}_line}" ${side}_text VISIBLE)
           set(${side}_text "\"${${side}_text}\"")
-        else()
-          set(${side}_text "(none: the output ends before it)")
         endif()
       endforeach()
       break()
@@ -323,10 +334,32 @@ if(expected_without_cr STREQUAL actual_without_cr)
   endforeach()
   message(
     "The outputs differ only in carriage returns (CR, shown here as \\r). "
-    "The first line that differs, line ${number}:\n"
+    "The first line that differs, line ${number}:${words}\n"
     "  expected: ${expected_text}\n"
     "  actual:   ${actual_text}"
   )
+else()
+  unseen_pairs(expected actual "${changes}" pairs)
+  set(said 0)
+  while(NOT pairs STREQUAL "" AND said LESS 3)
+    list(POP_FRONT pairs i j)
+    math(EXPR expected_number "${i} + 1")
+    math(EXPR actual_number "${j} + 1")
+    unseen_difference("${expected_${i}}" "${actual_${j}}"
+      "the reference's line ${expected_number}" "the output's line ${actual_number}" words)
+    string(SUBSTRING "${words}" 0 1 first)
+    string(TOUPPER "${first}" first)
+    string(SUBSTRING "${words}" 1 -1 words)
+    message("${first}${words}, which a terminal does not show.")
+    math(EXPR said "${said} + 1")
+  endwhile()
+  list(LENGTH pairs more)
+  math(EXPR more "${more} / 2")
+  if(more EQUAL 1)
+    message("So does one more pair of lines in the diff.")
+  elseif(more GREATER 1)
+    message("So do ${more} more pairs of lines in the diff.")
+  endif()
 endif()
 
 # The next step, where accepting is the fix: the exit status and standard
