@@ -41,10 +41,19 @@
 # nothing. The search is exact, as diff -u is, within a budget of steps,
 # which the diff-alignment stage holds to diff -u on outputs of up to 2,000
 # lines with blocks of up to 220 lines moved, swapped or repeated. Past it,
-# as GNU diff gives up exactness past its too_expensive, the anchors are
-# kept and the parts between them are aligned the same way, part by part;
-# a part with no anchor is all changed. Last, each run of changes that
-# could stand in more than one place is moved where GNU diff puts it.
+# as GNU diff gives up exactness past its too_expensive but still keeps
+# lines in common, the anchors are kept and the parts between them are
+# aligned the same way, part by part; a part with no anchor keeps the
+# nearest pairs of equal lines, walked to one after another at a cost about
+# linear in its lines (each time the pair with the fewest lines passed over,
+# of the next two lines of each side and where the other side next holds
+# them). That walk also bounds the search, which is not begun where it could
+# not end within its budget even if the fewest changes lost half the lines
+# the walk does, so that a hopeless search spends nothing. The stage holds
+# this to 1.25 times the lines diff -u changes on 10,000 shuffled lines of
+# 10 texts, which hold no anchor, and to 20 times the cost of a run that
+# passes; it changes about 1.16 times as many. Last, each run of changes
+# that could stand in more than one place is moved where GNU diff puts it.
 #
 # (A side is not named as the numbered variables of this file's functions
 # are: range, anchor_old, anchor_new, fp, path, pile_card, pile_at or
@@ -153,8 +162,9 @@ function(diff_align old new variable)
     # line that stands once in each but is no anchor is lost in any
     # alignment, so the search takes at least that many rounds, and about
     # their square in steps: a search that cannot end within its budget is
-    # not begun. A part may always take diff_part_steps, which aligns the
-    # lines between two anchors (empty lines, say) at a bounded cost a part.
+    # not begun, nor one that the nearest pairs' walk shows to be hopeless.
+    # A part may always take diff_part_steps, which aligns the lines between
+    # two anchors (empty lines, say) at a bounded cost a part.
     _diff_anchors(${old} ${new} ${old_from} ${old_to} ${new_from} ${new_to} anchors unique most_kept)
     # Where the whole of what differs holds no line in common, it is one
     # change, which faces itself and so stays where it is.
@@ -170,11 +180,12 @@ function(diff_align old new variable)
     math(EXPR least_steps "(${unique} - ${anchors}) * (${unique} - ${anchors})")
     set(nearest_kept FALSE)
     if(anchors LESS most_kept AND least_steps LESS_EQUAL part_budget)
-      # The nearest pairs' alignment, found at about a step a line, loses
-      # at least the lines the fewest changes do, and seldom more than
-      # twice as many: where the search would not end within its budget
-      # even for half of them, it is not begun. What it marks stands only
-      # where it is kept: in a part with no anchor, that the search leaves.
+      # The nearest pairs' walk, at a cost about linear in the lines, loses
+      # at least the lines the fewest changes do (on the stage's shuffle,
+      # 1.16 times diff -u's): where the search would not end within
+      # its budget even for half of them, it is not begun. What the walk
+      # marks stands only where it is kept: in a part with no anchor that
+      # no search aligns.
       _diff_nearest(${old} ${new} ${old_from} ${old_to} ${new_from} ${new_to} lost)
       set(nearest_kept TRUE)
       math(EXPR rounds "${lost} / 2 + 1")
