@@ -53,7 +53,9 @@
 # this to 1.25 times the lines diff -u changes on 10,000 shuffled lines of
 # 10 texts, which hold no anchor, and to 20 times the cost of a run that
 # passes; it changes about 1.16 times as many. Last, each run of changes
-# that could stand in more than one place is moved where GNU diff puts it.
+# that could stand in more than one place is moved where GNU diff puts it,
+# unless a part keeps the walk: there diff -u's runs are a heuristic's too,
+# and moving them would cost about a fifth of the whole.
 #
 # (A side is not named as the numbered variables of this file's functions
 # are: range, anchor_old, anchor_new, fp, path, pile_card, pile_at or
@@ -150,6 +152,8 @@ function(diff_align old new variable)
   list(GET range_0 1 old_tail)
   list(GET range_0 3 new_tail)
   set(ranges 1)
+  # Whether a part keeps the nearest pairs' walk.
+  set(walked FALSE)
   set(budget ${diff_search_steps})
   while(ranges GREATER 0)
     math(EXPR ranges "${ranges} - 1")
@@ -213,8 +217,11 @@ function(diff_align old new variable)
     if(anchors EQUAL 0)
       if(most_kept EQUAL 0)
         _diff_change_all(${old} ${new} ${old_from} ${old_to} ${new_from} ${new_to})
-      elseif(NOT nearest_kept)
-        _diff_nearest(${old} ${new} ${old_from} ${old_to} ${new_from} ${new_to} lost)
+      else()
+        if(NOT nearest_kept)
+          _diff_nearest(${old} ${new} ${old_from} ${old_to} ${new_from} ${new_to} lost)
+        endif()
+        set(walked TRUE)
       endif()
       continue()
     endif()
@@ -236,8 +243,18 @@ function(diff_align old new variable)
     endforeach()
   endwhile()
 
-  _diff_shift(${old} ${new} ${head} ${old_tail} old_first old_end)
-  _diff_shift(${new} ${old} ${head} ${new_tail} new_first new_end)
+  # Where a part keeps the walk, the runs of changes stay where it put them:
+  # diff -u's own are a heuristic's there too, and moving them would cost
+  # about a fifth of the whole and change no count.
+  if(walked)
+    set(old_first ${head})
+    set(new_first ${head})
+    set(old_end ${old_tail})
+    set(new_end ${new_tail})
+  else()
+    _diff_shift(${old} ${new} ${head} ${old_tail} old_first old_end)
+    _diff_shift(${new} ${old} ${head} ${new_tail} new_first new_end)
+  endif()
 
   # Each change, from the first line on either side that is changed to the
   # next line kept on both, from the first change on to the end of the last.
@@ -623,13 +640,12 @@ function(_diff_anchors old new old_from old_to new_from new_to count unique most
   math(EXPR old_last "${old_to} - 1")
   math(EXPR new_last "${new_to} - 1")
   # <side>_count_<line>: how often the part holds the line (so far; an
-  # unset count reads as nothing, and " + 1" is 1), and <side>_at_<line>
-  # where it last does. New's part is read first, so that each line of
-  # old's is known to be one that new's holds often enough to be kept
-  # (kept_at_most).
+  # unset count reads as nothing, and " + 1" is 1), and old_at_<line> where
+  # old's last does (new's are read in place, as the cards are dealt).
+  # New's part is read first, so that each line of old's is known to be one
+  # that new's holds often enough to be kept (kept_at_most).
   foreach(j RANGE ${new_from} ${new_last})
     math(EXPR new_count_${${new}_${j}} "${new_count_${${new}_${j}}} + 1")
-    set(new_at_${${new}_${j}} ${j})
   endforeach()
   set(kept_at_most 0)
   foreach(i RANGE ${old_from} ${old_last})
