@@ -19,13 +19,12 @@ Last, alone, 10,000 lines of 10 texts in turn against the same shuffled,
 where no line stands once and the search cannot end within its budget: the
 diff must apply, change at most 1.25 times the lines diff -u does, and the
 failing run take at most 20 times the passing one (the reference as the
-output), both measured here.
+output), both timed here, each the least of three runs.
 """
 
 import concurrent.futures
 import os
 import random
-import statistics
 import subprocess
 import sys
 import time
@@ -190,19 +189,23 @@ SHUFFLE_COST = 20
 
 
 def shuffle_fault(work, number, reference, output):
-    """(a fault or None, what was measured) for a shuffle of repeating lines."""
+    """(a fault or None, what was measured) for a shuffle of repeating lines.
+    Each run's time is the least of three, which the machine's other work
+    disturbs the least, as ctest would time the output test."""
     ours, theirs, fault, failing = timed_case(work, number, reference, output)
     folder = os.path.join(work, "case-%d" % number)
+    output_file = os.path.join(folder, "output")
     if not ours:
         return fault, ""
     if not applies(folder, ours, reference, output):
         return "patch does not turn the reference into the output with this diff", ""
-    # The passing run: the reference as the output, the median of three.
     reference_file = os.path.join(folder, "reference")
+    failing = min([failing] + [run_program(folder, reference_file, output_file)[1] for _ in range(2)])
+    # The passing run: the reference as the output.
     runs = [run_program(folder, reference_file, reference_file) for _ in range(3)]
     if any(run.returncode != 0 or run.stdout for run, _ in runs):
         return "the run with the reference as the output did not pass:\n%s" % runs[0][0].stdout, ""
-    passing = statistics.median(seconds for _, seconds in runs)
+    passing = min(seconds for _, seconds in runs)
     measured = ("%d changed lines against diff -u's %d (%.2f times), the failing run %.2f s against the passing "
                 "one's %.2f s (%.1f times)" % (changed_lines(ours), changed_lines(theirs),
                                                changed_lines(ours) / changed_lines(theirs), failing, passing,
