@@ -340,27 +340,24 @@ endfunction()
 # <lost> to the lines lost by the part that loses fewer. Each part holds a
 # line of the other.
 function(_diff_nearest old new old_from old_to new_from new_to lost_variable)
-  # next_<side>_<i>: where the part of <side> next holds the line that
-  # stands at i, or past. next_<side>_at<line>: where it first holds a line
-  # of the other part, from the point the walk has reached on: it only moves
-  # on, along next, so that all the looking up costs about a step a line.
-  # Each line of the other part is first the name at<line>, which the
-  # line's first place in <side> is set after.
+  # next_<side>_<i>at<line>: where the part of <side> next holds the line
+  # that stands at i, or past. next_<side>_at<line>: where it first holds a
+  # line of the other part, from the point the walk has reached on: it only
+  # moves on, along next, so that all the looking up costs about a step a
+  # line. (Before its first place a line has no last_<side>_<line>, which
+  # names its first place so.)
   set(past 1000000000)
   set(sides old new)
   set(other_sides new old)
   foreach(side other IN ZIP_LISTS sides other_sides)
     math(EXPR last "${${side}_to} - 1")
     math(EXPR other_last "${${other}_to} - 1")
-    foreach(i RANGE ${${other}_from} ${other_last})
-      set(last_${side}_${${${other}}_${i}} at${${${other}}_${i}})
-    endforeach()
     foreach(i RANGE ${${side}_from} ${last})
-      set(next_${side}_${last_${side}_${${${side}}_${i}}} ${i})
+      set(next_${side}_${last_${side}_${${${side}}_${i}}}at${${${side}}_${i}} ${i})
       set(last_${side}_${${${side}}_${i}} ${i})
     endforeach()
     foreach(i RANGE ${${other}_from} ${other_last})
-      set(next_${side}_${last_${side}_${${${other}}_${i}}} ${past})
+      set(next_${side}_${last_${side}_${${${other}}_${i}}}at${${${other}}_${i}} ${past})
     endforeach()
   endforeach()
 
@@ -387,7 +384,7 @@ function(_diff_nearest old new old_from old_to new_from new_to lost_variable)
     while(x LESS nearer)
       if(x LESS old_to)
         while(next_new_at${${old}_${x}} LESS j)
-          set(next_new_at${${old}_${x}} ${next_new_${next_new_at${${old}_${x}}}})
+          set(next_new_at${${old}_${x}} ${next_new_${next_new_at${${old}_${x}}}at${${old}_${x}}})
         endwhile()
         set(at ${next_new_at${${old}_${x}}})
         math(EXPR passed "${x} - ${i} + ${at} - ${j}")
@@ -402,7 +399,7 @@ function(_diff_nearest old new old_from old_to new_from new_to lost_variable)
       endif()
       if(y LESS new_to)
         while(next_old_at${${new}_${y}} LESS i)
-          set(next_old_at${${new}_${y}} ${next_old_${next_old_at${${new}_${y}}}})
+          set(next_old_at${${new}_${y}} ${next_old_${next_old_at${${new}_${y}}}at${${new}_${y}}})
         endwhile()
         set(at ${next_old_at${${new}_${y}}})
         math(EXPR passed "${y} - ${j} + ${at} - ${i}")
