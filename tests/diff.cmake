@@ -54,12 +54,13 @@
 # 10 texts, which hold no anchor, and to 20 times the cost of a run that
 # passes; it changes about 1.16 times as many. Last, each run of changes
 # that could stand in more than one place is moved where GNU diff puts it,
-# unless a part keeps the walk: there diff -u's runs are a heuristic's too,
-# and moving them would cost about a fifth of the whole.
+# unless a part keeps the walk: then none is, as diff -u's runs are a
+# heuristic's there too, and moving them would cost about a fifth of the
+# whole.
 #
 # (A side is not named as the numbered variables of this file's functions
-# are: range, anchor_old, anchor_new, fp, path, pile_card, pile_at or
-# card_before.)
+# are: range, anchor_old, anchor_new, fp, path, pile_card, pile_at,
+# card_before, field, last_old or last_new.)
 
 # The budget of all the searches of one alignment, in steps: diagonals
 # visited, about the square of the lines the shorter side loses.
@@ -243,9 +244,9 @@ function(diff_align old new variable)
     endforeach()
   endwhile()
 
-  # Where a part keeps the walk, the runs of changes stay where it put them:
-  # diff -u's own are a heuristic's there too, and moving them would cost
-  # about a fifth of the whole and change no count.
+  # Where a part keeps the walk, no run of changes is moved: diff -u's own
+  # are a heuristic's there too, and moving them would cost about a fifth
+  # of the whole and change no count.
   if(walked)
     set(old_first ${head})
     set(new_first ${head})
