@@ -10,6 +10,9 @@
 # output under patch, and change no more lines than GNU diff -u does. It
 # reports how many diff -u prints the same. Controls show that a diff with
 # a change left out, and a diff that rewrites every line, fail the check.
+# Last, 10,000 shuffled lines of 10 texts, past the search's budget: the
+# diff must change at most 1.25 times diff -u's lines, and the failing run
+# take at most 20 times the passing one, both timed in this run.
 # Packages: cmake python3 diffutils patch
 # shellcheck source=lib.sh
 . "${BASH_SOURCE[0]%/*}/lib.sh"

@@ -14,6 +14,12 @@ applies to turn the reference into the output, and must add and remove no
 more lines than diff -u's. The count of those that diff -u prints the same
 is reported. Controls first show that the check rejects a diff that patch
 cannot apply, and a diff that applies but rewrites every line.
+
+Last, alone, 10,000 lines of 10 texts in turn against the same shuffled,
+where no line stands once and the search cannot end within its budget: the
+diff must apply, change at most 1.25 times the lines diff -u does, and the
+failing run take at most 20 times the passing one (the reference as the
+output), both timed here, each the least of three runs.
 """
 
 import concurrent.futures
@@ -21,6 +27,7 @@ import os
 import random
 import subprocess
 import sys
+import time
 
 WORDS = ["Integers", "Doubles", "full name", "ages", "spaces", "colon", "sum", "total"]
 
@@ -98,6 +105,16 @@ def swapped_pair(rng, sizes):
     return ["%s\n" % line for line in reference], ["%s\n" % line for line in output]
 
 
+def shuffled_repeats(rng, lines=10000, texts=10):
+    """A reference of <lines> lines that repeat <texts> texts in turn, and
+    the same lines shuffled: no line stands once, and diff -u keeps about
+    half of them, which only its heuristic past its cost limit finds."""
+    reference = ["Line%d\n" % (i % texts) for i in range(lines)]
+    output = list(reference)
+    rng.shuffle(output)
+    return reference, output
+
+
 def changed_lines(hunks):
     return sum(1 for line in hunks if line[:1] in "+-")
 
@@ -115,28 +132,43 @@ def applies(folder, hunks, reference, output):
         return done.returncode == 0 and f.readlines() == output
 
 
+def run_program(folder, reference_file, output_file):
+    """tests/run_program.cmake run as the output test runs it, with the
+    output file for the program's output: (its run, the seconds it took)."""
+    started = time.monotonic()
+    run = subprocess.run(
+        ["cmake", "-D", "ACTUAL_OUTPUT=" + os.path.join(folder, "actual"), "-D", "EXPECTED_OUTPUT=" + reference_file,
+         "-D", "JUDGED_BY_OUTPUT=ON", "-P", "tests/run_program.cmake", "--", "cmake", "-E", "cat", output_file],
+        capture_output=True, text=True)
+    return run, time.monotonic() - started
+
+
 def run_case(work, number, reference, output):
     """(the diff's hunks, diff -u's hunks, a fault or None) for one case."""
+    ours, theirs, fault, _ = timed_case(work, number, reference, output)
+    return ours, theirs, fault
+
+
+def timed_case(work, number, reference, output):
+    """run_case()'s three, and the seconds the failing run took."""
     folder = os.path.join(work, "case-%d" % number)
     os.makedirs(folder, exist_ok=True)
     for name, lines in (("reference", reference), ("output", output)):
         with open(os.path.join(folder, name), "w") as f:
             f.writelines(lines)
     reference_file, output_file = os.path.join(folder, "reference"), os.path.join(folder, "output")
-    run = subprocess.run(
-        ["cmake", "-D", "ACTUAL_OUTPUT=" + os.path.join(folder, "actual"), "-D", "EXPECTED_OUTPUT=" + reference_file,
-         "-D", "JUDGED_BY_OUTPUT=ON", "-P", "tests/run_program.cmake", "--", "cmake", "-E", "cat", output_file],
-        capture_output=True, text=True)
+    run, seconds = run_program(folder, reference_file, output_file)
     printed = run.stdout.splitlines(keepends=True)
     # The hunks stand between the "+++" line and the next step.
     starts = [i for i, line in enumerate(printed) if line.startswith("+++ ")]
     ends = [i for i, line in enumerate(printed) if line.startswith("standard output differs from ")]
     if run.returncode != 0 or len(starts) != 1 or len(ends) != 1:
-        return [], [], "run_program.cmake printed no diff (status %d):\n%s%s" % (run.returncode, run.stdout, run.stderr)
+        fault = "run_program.cmake printed no diff (status %d):\n%s%s" % (run.returncode, run.stdout, run.stderr)
+        return [], [], fault, seconds
     ours = printed[starts[0] + 1:ends[0]]
     theirs = subprocess.run(["diff", "-u", reference_file, output_file],
                             capture_output=True, text=True).stdout.splitlines(keepends=True)[2:]
-    return ours, theirs, fault_of(folder, ours, theirs, reference, output)
+    return ours, theirs, fault_of(folder, ours, theirs, reference, output), seconds
 
 
 def fault_of(folder, ours, theirs, reference, output):
@@ -146,6 +178,43 @@ def fault_of(folder, ours, theirs, reference, output):
     if changed_lines(ours) > changed_lines(theirs):
         return "it changes more lines than diff -u (%d, not %d)" % (changed_lines(ours), changed_lines(theirs))
     return None
+
+
+# Past its search's budget the diff still keeps the lines in common: on a
+# shuffle of repeating lines it changes at most this many times the lines
+# diff -u does, and the output test that fails takes at most this many times
+# the one that passes, measured in the same run.
+SHUFFLE_CHANGED = 1.25
+SHUFFLE_COST = 20
+
+
+def shuffle_fault(work, number, reference, output):
+    """(a fault or None, what was measured) for a shuffle of repeating lines.
+    Each run's time is the least of three, which the machine's other work
+    disturbs the least, as ctest would time the output test."""
+    ours, theirs, fault, failing = timed_case(work, number, reference, output)
+    folder = os.path.join(work, "case-%d" % number)
+    output_file = os.path.join(folder, "output")
+    if not ours:
+        return fault, ""
+    if not applies(folder, ours, reference, output):
+        return "patch does not turn the reference into the output with this diff", ""
+    reference_file = os.path.join(folder, "reference")
+    failing = min([failing] + [run_program(folder, reference_file, output_file)[1] for _ in range(2)])
+    # The passing run: the reference as the output.
+    runs = [run_program(folder, reference_file, reference_file) for _ in range(3)]
+    if any(run.returncode != 0 or run.stdout for run, _ in runs):
+        return "the run with the reference as the output did not pass:\n%s" % runs[0][0].stdout, ""
+    passing = min(seconds for _, seconds in runs)
+    measured = ("%d changed lines against diff -u's %d (%.2f times), the failing run %.2f s against the passing "
+                "one's %.2f s (%.1f times)" % (changed_lines(ours), changed_lines(theirs),
+                                               changed_lines(ours) / changed_lines(theirs), failing, passing,
+                                               failing / passing))
+    if changed_lines(ours) > SHUFFLE_CHANGED * changed_lines(theirs):
+        return "it changes more than %.2f times the lines diff -u does" % SHUFFLE_CHANGED, measured
+    if failing > SHUFFLE_COST * passing:
+        return "the failing run takes more than %d times the passing one" % SHUFFLE_COST, measured
+    return None, measured
 
 
 def main():
@@ -187,6 +256,12 @@ def main():
     print("%d edits (%d of outputs up to 2,000 lines): every diff applies and changes no more lines than "
           "diff -u's; %d are as diff -u prints them, the other %d are other alignments as short"
           % (len(pairs), len(pairs) - cases, same, len(pairs) - same))
+
+    # Alone, after the others, so that its times are not shared.
+    fault, measured = shuffle_fault(work, len(pairs), *shuffled_repeats(rng))
+    if fault:
+        sys.exit("CI: 10,000 shuffled lines of 10 texts: %s\n%s" % (fault, measured))
+    print("10,000 shuffled lines of 10 texts: %s" % measured)
 
 
 if __name__ == "__main__":

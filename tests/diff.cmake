@@ -41,20 +41,35 @@
 # nothing. The search is exact, as diff -u is, within a budget of steps,
 # which the diff-alignment stage holds to diff -u on outputs of up to 2,000
 # lines with blocks of up to 220 lines moved, swapped or repeated. Past it,
-# as GNU diff gives up exactness past its too_expensive, the anchors are
-# kept and the parts between them are aligned the same way, part by part;
-# a part with no anchor is all changed. Last, each run of changes that
-# could stand in more than one place is moved where GNU diff puts it.
+# as GNU diff gives up exactness past its too_expensive but still keeps
+# lines in common, the anchors are kept and the parts between them are
+# aligned the same way, part by part; a part with no anchor keeps the
+# nearest pairs of equal lines, walked to one after another at a cost about
+# linear in its lines (each time the pair with the fewest lines passed over,
+# of the next two lines of each side and where the other side next holds
+# them). That walk also bounds the search, which is not begun where it could
+# not end within its budget even if the fewest changes lost half the lines
+# the walk does, so that a hopeless search spends nothing. The stage holds
+# this to 1.25 times the lines diff -u changes on 10,000 shuffled lines of
+# 10 texts, which hold no anchor, and to 20 times the cost of a run that
+# passes; it changes about 1.16 times as many. Last, each run of changes
+# that could stand in more than one place is moved where GNU diff puts it,
+# unless a part keeps the walk: then none is, as diff -u's runs are a
+# heuristic's there too, and moving them would cost about a fifth of the
+# whole.
 #
 # (A side is not named as the numbered variables of this file's functions
-# are: range, anchor_old, anchor_new, fp, path, pile_card, pile_at or
-# card_before.)
+# are: range, anchor_old, anchor_new, fp, path, pile_card, pile_at,
+# card_before, field, last_old or last_new.)
 
 # The budget of all the searches of one alignment, in steps: diagonals
 # visited, about the square of the lines the shorter side loses.
 set(diff_search_steps 250000)
 # The least budget of each part's search, once that budget is spent.
 set(diff_part_steps 2000)
+# How many lines on, on each side, the greedy alignment past the budget
+# looks for the nearest pair of equal lines.
+set(diff_nearest_lines 2)
 
 # diff_split(<bytes> <side>): sets <side>_<n> and <side>_count in the
 # caller.
@@ -138,6 +153,8 @@ function(diff_align old new variable)
   list(GET range_0 1 old_tail)
   list(GET range_0 3 new_tail)
   set(ranges 1)
+  # Whether a part keeps the nearest pairs' walk.
+  set(walked FALSE)
   set(budget ${diff_search_steps})
   while(ranges GREATER 0)
     math(EXPR ranges "${ranges} - 1")
@@ -150,8 +167,9 @@ function(diff_align old new variable)
     # line that stands once in each but is no anchor is lost in any
     # alignment, so the search takes at least that many rounds, and about
     # their square in steps: a search that cannot end within its budget is
-    # not begun. A part may always take diff_part_steps, which aligns the
-    # lines between two anchors (empty lines, say) at a bounded cost a part.
+    # not begun, nor one that the nearest pairs' walk shows to be hopeless.
+    # A part may always take diff_part_steps, which aligns the lines between
+    # two anchors (empty lines, say) at a bounded cost a part.
     _diff_anchors(${old} ${new} ${old_from} ${old_to} ${new_from} ${new_to} anchors unique most_kept)
     # Where the whole of what differs holds no line in common, it is one
     # change, which faces itself and so stays where it is.
@@ -165,18 +183,47 @@ function(diff_align old new variable)
       set(part_budget ${diff_part_steps})
     endif()
     math(EXPR least_steps "(${unique} - ${anchors}) * (${unique} - ${anchors})")
+    set(nearest_kept FALSE)
     if(anchors LESS most_kept AND least_steps LESS_EQUAL part_budget)
-      _diff_search(${old} ${new} ${old_from} ${old_to} ${new_from} ${new_to} ${part_budget} found steps)
-      math(EXPR budget "${budget} - ${steps}")
-      if(found)
-        continue()
+      # The nearest pairs' walk, at a cost about linear in the lines, loses
+      # at least the lines the fewest changes do (on the stage's shuffle,
+      # 1.16 times diff -u's): where the search would not end within
+      # its budget even for half of them, it is not begun. What the walk
+      # marks stands only where it is kept: in a part with no anchor that
+      # no search aligns.
+      _diff_nearest(${old} ${new} ${old_from} ${old_to} ${new_from} ${new_to} lost)
+      set(nearest_kept TRUE)
+      math(EXPR rounds "${lost} / 2 + 1")
+      math(EXPR likely_steps "${rounds} * (${rounds} + ${old_to} - ${old_from} - ${new_to} + ${new_from})")
+      math(EXPR likely_steps_other "${rounds} * (${rounds} + ${new_to} - ${new_from} - ${old_to} + ${old_from})")
+      if(likely_steps_other GREATER likely_steps)
+        set(likely_steps ${likely_steps_other})
+      endif()
+      if(anchors GREATER 0 OR likely_steps LESS_EQUAL part_budget)
+        _diff_change_none(${old} ${new} ${old_from} ${old_to} ${new_from} ${new_to})
+        set(nearest_kept FALSE)
+      endif()
+      if(likely_steps LESS_EQUAL part_budget)
+        _diff_search(${old} ${new} ${old_from} ${old_to} ${new_from} ${new_to} ${part_budget} found steps)
+        math(EXPR budget "${budget} - ${steps}")
+        if(found)
+          continue()
+        endif()
       endif()
     endif()
     # The anchors are kept, and the parts between them are aligned in turn;
     # where the anchors keep as many lines as any alignment, or a part is
-    # empty on one side, the part is all changed.
+    # empty on one side, the part is all changed. A part with no anchor
+    # keeps the nearest pairs.
     if(anchors EQUAL 0)
-      _diff_change_all(${old} ${new} ${old_from} ${old_to} ${new_from} ${new_to})
+      if(most_kept EQUAL 0)
+        _diff_change_all(${old} ${new} ${old_from} ${old_to} ${new_from} ${new_to})
+      else()
+        if(NOT nearest_kept)
+          _diff_nearest(${old} ${new} ${old_from} ${old_to} ${new_from} ${new_to} lost)
+        endif()
+        set(walked TRUE)
+      endif()
       continue()
     endif()
     set(anchor_old_${anchors} ${old_to})
@@ -197,8 +244,18 @@ function(diff_align old new variable)
     endforeach()
   endwhile()
 
-  _diff_shift(${old} ${new} ${head} ${old_tail} old_first old_end)
-  _diff_shift(${new} ${old} ${head} ${new_tail} new_first new_end)
+  # Where a part keeps the walk, no run of changes is moved: diff -u's own
+  # are a heuristic's there too, and moving them would cost about a fifth
+  # of the whole and change no count.
+  if(walked)
+    set(old_first ${head})
+    set(new_first ${head})
+    set(old_end ${old_tail})
+    set(new_end ${new_tail})
+  else()
+    _diff_shift(${old} ${new} ${head} ${old_tail} old_first old_end)
+    _diff_shift(${new} ${old} ${head} ${new_tail} new_first new_end)
+  endif()
 
   # Each change, from the first line on either side that is changed to the
   # next line kept on both, from the first change on to the end of the last.
@@ -258,6 +315,129 @@ function(_diff_change_all old new old_from old_to new_from new_to)
       endforeach()
     endif()
   endforeach()
+endfunction()
+
+# _diff_change_none(<old> <new> <old from> <old to> <new from> <new to>):
+# unsets <side>_changed_<i> in the caller for every line of both parts.
+function(_diff_change_none old new old_from old_to new_from new_to)
+  foreach(side IN ITEMS old new)
+    if(${side}_to GREATER ${side}_from)
+      math(EXPR last "${${side}_to} - 1")
+      foreach(i RANGE ${${side}_from} ${last})
+        unset(${${side}}_changed_${i} PARENT_SCOPE)
+      endforeach()
+    endif()
+  endforeach()
+endfunction()
+
+# _diff_nearest(<old> <new> <old from> <old to> <new from> <new to> <lost>):
+# an alignment of the two parts found greedily, at a cost about linear in
+# their lines, where the search would cost the square of what differs. From
+# where it stands it keeps the equal lines that follow, then looks at the
+# next diff_nearest_lines lines of each side, each paired with where the
+# other side next holds it, and goes on from the nearest of those pairs:
+# the one with the fewest lines passed over on the two sides together.
+# Sets <side>_changed_<i> in the caller for each line it passes over, and
+# <lost> to the lines lost by the part that loses fewer. Each part holds a
+# line of the other.
+function(_diff_nearest old new old_from old_to new_from new_to lost_variable)
+  # next_<side>_<i>at<line>: where the part of <side> next holds the line
+  # that stands at i, or past. next_<side>_at<line>: where it first holds a
+  # line of the other part, from the point the walk has reached on: it only
+  # moves on, along next, so that all the looking up costs about a step a
+  # line. (Before its first place a line has no last_<side>_<line>, which
+  # names its first place so.)
+  set(past 1000000000)
+  set(sides old new)
+  set(other_sides new old)
+  foreach(side other IN ZIP_LISTS sides other_sides)
+    math(EXPR last "${${side}_to} - 1")
+    math(EXPR other_last "${${other}_to} - 1")
+    foreach(i RANGE ${${side}_from} ${last})
+      set(next_${side}_${last_${side}_${${${side}}_${i}}}at${${${side}}_${i}} ${i})
+      set(last_${side}_${${${side}}_${i}} ${i})
+    endforeach()
+    foreach(i RANGE ${${other}_from} ${other_last})
+      set(next_${side}_${last_${side}_${${${other}}_${i}}}at${${${other}}_${i}} ${past})
+    endforeach()
+  endforeach()
+
+  set(kept 0)
+  set(i ${old_from})
+  set(j ${new_from})
+  while(i LESS old_to OR j LESS new_to)
+    while(i LESS old_to AND j LESS new_to AND "${${old}_${i}}" STREQUAL "${${new}_${j}}")
+      math(EXPR i "${i} + 1")
+      math(EXPR j "${j} + 1")
+      math(EXPR kept "${kept} + 1")
+    endwhile()
+    # The nearest pair: a line of old (x), found next in new at or after j,
+    # or a line of new (y), found next in old at or after i, as long as x
+    # stands before nearer: diff_nearest_lines on, and no further than a
+    # pair could still be nearer. Where there is none (as where a side is
+    # used up), the rest of both is lost.
+    math(EXPR nearest "${old_to} - ${i} + ${new_to} - ${j}")
+    math(EXPR nearer "${i} + ${diff_nearest_lines}")
+    set(next_i ${old_to})
+    set(next_j ${new_to})
+    set(x ${i})
+    set(y ${j})
+    while(x LESS nearer)
+      if(x LESS old_to)
+        while(next_new_at${${old}_${x}} LESS j)
+          set(next_new_at${${old}_${x}} ${next_new_${next_new_at${${old}_${x}}}at${${old}_${x}}})
+        endwhile()
+        set(at ${next_new_at${${old}_${x}}})
+        math(EXPR passed "${x} - ${i} + ${at} - ${j}")
+        if(passed LESS nearest)
+          set(nearest ${passed})
+          if(passed LESS diff_nearest_lines)
+            math(EXPR nearer "${i} + ${passed}")
+          endif()
+          set(next_i ${x})
+          set(next_j ${at})
+        endif()
+      endif()
+      if(y LESS new_to)
+        while(next_old_at${${new}_${y}} LESS i)
+          set(next_old_at${${new}_${y}} ${next_old_${next_old_at${${new}_${y}}}at${${new}_${y}}})
+        endwhile()
+        set(at ${next_old_at${${new}_${y}}})
+        math(EXPR passed "${y} - ${j} + ${at} - ${i}")
+        if(passed LESS nearest)
+          set(nearest ${passed})
+          if(passed LESS diff_nearest_lines)
+            math(EXPR nearer "${i} + ${passed}")
+          endif()
+          set(next_i ${at})
+          set(next_j ${y})
+        endif()
+      endif()
+      math(EXPR x "${x} + 1")
+      math(EXPR y "${y} + 1")
+    endwhile()
+    # The lines passed over are lost.
+    if(next_i GREATER i)
+      math(EXPR last "${next_i} - 1")
+      foreach(k RANGE ${i} ${last})
+        set(${old}_changed_${k} TRUE PARENT_SCOPE)
+      endforeach()
+    endif()
+    if(next_j GREATER j)
+      math(EXPR last "${next_j} - 1")
+      foreach(k RANGE ${j} ${last})
+        set(${new}_changed_${k} TRUE PARENT_SCOPE)
+      endforeach()
+    endif()
+    set(i ${next_i})
+    set(j ${next_j})
+  endwhile()
+  math(EXPR lost_old "${old_to} - ${old_from} - ${kept}")
+  math(EXPR lost_new "${new_to} - ${new_from} - ${kept}")
+  if(lost_new LESS lost_old)
+    set(lost_old ${lost_new})
+  endif()
+  set(${lost_variable} ${lost_old} PARENT_SCOPE)
 endfunction()
 
 # _diff_search(<old> <new> <old from> <old to> <new from> <new to> <budget>
@@ -458,22 +638,23 @@ function(_diff_anchors old new old_from old_to new_from new_to count unique most
   math(EXPR old_last "${old_to} - 1")
   math(EXPR new_last "${new_to} - 1")
   # <side>_count_<line>: how often the part holds the line (so far; an
-  # unset count reads as nothing, and " + 1" is 1), and <side>_at_<line>
-  # where it last does. New's part is read first, so that each line of
-  # old's is known to be one that new's holds often enough to be kept
-  # (kept_at_most).
+  # unset count reads as nothing, and " + 1" is 1), and old_at_<line> where
+  # old's last does (new's are read in place, as the cards are dealt).
+  # New's part is read first, so that each line of old's is known to be one
+  # that new's holds often enough to be kept (kept_at_most).
   foreach(j RANGE ${new_from} ${new_last})
     math(EXPR new_count_${${new}_${j}} "${new_count_${${new}_${j}}} + 1")
-    set(new_at_${${new}_${j}} ${j})
   endforeach()
-  set(kept_at_most 0)
+  # Counted as the lines that cannot be kept, which most lines of two texts
+  # that differ little are not.
+  math(EXPR kept_at_most "${old_to} - ${old_from}")
   foreach(i RANGE ${old_from} ${old_last})
     math(EXPR old_count_${${old}_${i}} "${old_count_${${old}_${i}}} + 1")
     set(old_at_${${old}_${i}} ${i})
     # (Where new's part does not hold the line, its count is no number,
     # and the comparison false.)
-    if(old_count_${${old}_${i}} LESS_EQUAL new_count_${${old}_${i}})
-      math(EXPR kept_at_most "${kept_at_most} + 1")
+    if(NOT old_count_${${old}_${i}} LESS_EQUAL new_count_${${old}_${i}})
+      math(EXPR kept_at_most "${kept_at_most} - 1")
     endif()
   endforeach()
   # Each line that stands once in each part, in new's order, is a card put
@@ -497,43 +678,42 @@ function(_diff_anchors old new old_from old_to new_from new_to count unique most
   set(nexts "")
   set(past 1000000000)
   foreach(j RANGE ${new_from} ${new_last})
-    if(NOT new_count_${${new}_${j}} EQUAL 1 OR NOT old_count_${${new}_${j}} EQUAL 1)
-      continue()
-    endif()
-    math(EXPR unique_lines "${unique_lines} + 1")
-    set(i ${old_at_${${new}_${j}}})
-    if(i GREATER pile_at_${last_pile})
-      # A new pile, after the last.
-      set(card_before_${j} ${pile_card_${last_pile}})
-      set(last_pile ${piles})
-      math(EXPR piles "${piles} + 1")
-      set(pile_card_${last_pile} ${j})
-      set(pile_at_${last_pile} ${i})
-      if(piles GREATER span)
-        math(EXPR next "${span} / 2")
-        list(PREPEND halves ${span})
-        list(PREPEND nexts ${next})
-        math(EXPR span "${span} * 2")
-        math(EXPR last "${span} - 1")
-        if(last GREATER_EQUAL piles)
-          foreach(h RANGE ${piles} ${last})
-            set(pile_at_${h} ${past})
-          endforeach()
+    if(new_count_${${new}_${j}} EQUAL 1 AND old_count_${${new}_${j}} EQUAL 1)
+      math(EXPR unique_lines "${unique_lines} + 1")
+      set(i ${old_at_${${new}_${j}}})
+      if(i GREATER pile_at_${last_pile})
+        # A new pile, after the last.
+        set(card_before_${j} ${pile_card_${last_pile}})
+        set(last_pile ${piles})
+        math(EXPR piles "${piles} + 1")
+        set(pile_card_${last_pile} ${j})
+        set(pile_at_${last_pile} ${i})
+        if(piles GREATER span)
+          math(EXPR next "${span} / 2")
+          list(PREPEND halves ${span})
+          list(PREPEND nexts ${next})
+          math(EXPR span "${span} * 2")
+          math(EXPR last "${span} - 1")
+          if(last GREATER_EQUAL piles)
+            foreach(h RANGE ${piles} ${last})
+              set(pile_at_${h} ${past})
+            endforeach()
+          endif()
         endif()
+        continue()
       endif()
-      continue()
+      # The pile found so far is probe + 1 - half: each step reads the pile
+      # at probe, and moves probe to where the next half reads.
+      math(EXPR probe "${span} / 2 - 1")
+      foreach(half next IN ZIP_LISTS halves nexts)
+        math(EXPR probe "${probe} - ${half} + (${half} & ((${pile_at_${probe}} - ${i}) >> 63)) + ${next}")
+      endforeach()
+      # The pile before the one found stands at probe.
+      set(card_before_${j} ${pile_card_${probe}})
+      math(EXPR pile "${probe} + 1")
+      set(pile_card_${pile} ${j})
+      set(pile_at_${pile} ${i})
     endif()
-    # The pile found so far is probe + 1 - half: each step reads the pile
-    # at probe, and moves probe to where the next half reads.
-    math(EXPR probe "${span} / 2 - 1")
-    foreach(half next IN ZIP_LISTS halves nexts)
-      math(EXPR probe "${probe} - ${half} + (${half} & ((${pile_at_${probe}} - ${i}) >> 63)) + ${next}")
-    endforeach()
-    # The pile before the one found stands at probe.
-    set(card_before_${j} ${pile_card_${probe}})
-    math(EXPR pile "${probe} + 1")
-    set(pile_card_${pile} ${j})
-    set(pile_at_${pile} ${i})
   endforeach()
   set(${count} ${piles} PARENT_SCOPE)
   set(${unique} ${unique_lines} PARENT_SCOPE)
@@ -584,70 +764,76 @@ function(_diff_shift side other from to first end)
     while(${other}_changed_${j})
       math(EXPR j "${j} + 1")
     endwhile()
-    set(length -1)
-    math(EXPR new_length "${i} - ${start}")
-    while(NOT length EQUAL new_length)
-      set(length ${new_length})
-      # Back, while the line before the run is its last: it joins runs before.
-      math(EXPR before "${start} - 1")
-      math(EXPR last "${i} - 1")
-      while(start GREATER 0 AND "${${side}_${before}}" STREQUAL "${${side}_${last}}")
-        set(start ${before})
+    # Most runs can move neither way, and are left as they are at once.
+    math(EXPR before "${start} - 1")
+    math(EXPR last "${i} - 1")
+    if((start GREATER 0 AND "${${side}_${before}}" STREQUAL "${${side}_${last}}")
+       OR (i LESS ${side}_count AND "${${side}_${start}}" STREQUAL "${${side}_${i}}"))
+      set(length -1)
+      math(EXPR new_length "${i} - ${start}")
+      while(NOT length EQUAL new_length)
+        set(length ${new_length})
+        # Back, while the line before the run is its last: it joins runs before.
+        math(EXPR before "${start} - 1")
+        math(EXPR last "${i} - 1")
+        while(start GREATER 0 AND "${${side}_${before}}" STREQUAL "${${side}_${last}}")
+          set(start ${before})
+          set(${side}_changed_${start} TRUE)
+          set(${side}_changed_${start} TRUE PARENT_SCOPE)
+          set(i ${last})
+          unset(${side}_changed_${i})
+          unset(${side}_changed_${i} PARENT_SCOPE)
+          math(EXPR before "${start} - 1")
+          while(${side}_changed_${before})
+            set(start ${before})
+            math(EXPR before "${start} - 1")
+          endwhile()
+          math(EXPR j "${j} - 1")
+          while(${other}_changed_${j})
+            math(EXPR j "${j} - 1")
+          endwhile()
+          math(EXPR last "${i} - 1")
+        endwhile()
+        # The end of the run where it last faced a change in the other side.
+        math(EXPR other_before "${j} - 1")
+        set(facing ${${side}_count})
+        if(${other}_changed_${other_before})
+          set(facing ${i})
+        endif()
+        # Forward, while the run's first line is the line after it: it joins
+        # runs after, and ends as far down as it goes.
+        while(i LESS ${side}_count AND "${${side}_${start}}" STREQUAL "${${side}_${i}}")
+          unset(${side}_changed_${start})
+          unset(${side}_changed_${start} PARENT_SCOPE)
+          math(EXPR start "${start} + 1")
+          set(${side}_changed_${i} TRUE)
+          set(${side}_changed_${i} TRUE PARENT_SCOPE)
+          math(EXPR i "${i} + 1")
+          while(${side}_changed_${i})
+            math(EXPR i "${i} + 1")
+          endwhile()
+          math(EXPR j "${j} + 1")
+          while(${other}_changed_${j})
+            set(facing ${i})
+            math(EXPR j "${j} + 1")
+          endwhile()
+        endwhile()
+        math(EXPR new_length "${i} - ${start}")
+      endwhile()
+      # Back to where it faced a change in the other side, if it did.
+      while(facing LESS i)
+        math(EXPR start "${start} - 1")
         set(${side}_changed_${start} TRUE)
         set(${side}_changed_${start} TRUE PARENT_SCOPE)
-        set(i ${last})
+        math(EXPR i "${i} - 1")
         unset(${side}_changed_${i})
         unset(${side}_changed_${i} PARENT_SCOPE)
-        math(EXPR before "${start} - 1")
-        while(${side}_changed_${before})
-          set(start ${before})
-          math(EXPR before "${start} - 1")
-        endwhile()
         math(EXPR j "${j} - 1")
         while(${other}_changed_${j})
           math(EXPR j "${j} - 1")
         endwhile()
-        math(EXPR last "${i} - 1")
       endwhile()
-      # The end of the run where it last faced a change in the other side.
-      math(EXPR other_before "${j} - 1")
-      set(facing ${${side}_count})
-      if(${other}_changed_${other_before})
-        set(facing ${i})
-      endif()
-      # Forward, while the run's first line is the line after it: it joins
-      # runs after, and ends as far down as it goes.
-      while(i LESS ${side}_count AND "${${side}_${start}}" STREQUAL "${${side}_${i}}")
-        unset(${side}_changed_${start})
-        unset(${side}_changed_${start} PARENT_SCOPE)
-        math(EXPR start "${start} + 1")
-        set(${side}_changed_${i} TRUE)
-        set(${side}_changed_${i} TRUE PARENT_SCOPE)
-        math(EXPR i "${i} + 1")
-        while(${side}_changed_${i})
-          math(EXPR i "${i} + 1")
-        endwhile()
-        math(EXPR j "${j} + 1")
-        while(${other}_changed_${j})
-          set(facing ${i})
-          math(EXPR j "${j} + 1")
-        endwhile()
-      endwhile()
-      math(EXPR new_length "${i} - ${start}")
-    endwhile()
-    # Back to where it faced a change in the other side, if it did.
-    while(facing LESS i)
-      math(EXPR start "${start} - 1")
-      set(${side}_changed_${start} TRUE)
-      set(${side}_changed_${start} TRUE PARENT_SCOPE)
-      math(EXPR i "${i} - 1")
-      unset(${side}_changed_${i})
-      unset(${side}_changed_${i} PARENT_SCOPE)
-      math(EXPR j "${j} - 1")
-      while(${other}_changed_${j})
-        math(EXPR j "${j} - 1")
-      endwhile()
-    endwhile()
+    endif()
     if(first_start STREQUAL "")
       set(first_start ${start})
     endif()
@@ -664,56 +850,90 @@ endfunction()
 # prints them.
 function(diff_unified old new changes variable)
   set(context 3)
-  list(LENGTH changes values)
-  set(c 0)
-  while(c LESS values)
-    # A hunk: this change and each next one that starts within two
-    # contexts of the end of the one before.
-    set(first ${c})
-    math(EXPR c "${c} + 4")
-    while(c LESS values)
-      list(GET changes ${c} i0)
-      math(EXPR end "${c} - 2")
-      list(GET changes ${end} i1)
-      math(EXPR gap "${i0} - ${i1} - 2 * ${context}")
+  math(EXPR apart "2 * ${context}")
+  # The changes' four numbers as four lists, which foreach reads side by
+  # side in one pass, where list(GET) would read the whole list each time;
+  # and after them one that stands past any line, which ends the last hunk.
+  set(number "([0-9]+)")
+  set(past 1000000000)
+  foreach(field IN ITEMS 1 2 3 4)
+    string(REGEX REPLACE "${number};${number};${number};${number}(;|$)" "\\${field}\\5" field_${field} "${changes}")
+    list(APPEND field_${field} ${past})
+  endforeach()
+  # A hunk holds each change that starts within two contexts of the end of
+  # the one before (end_i, end_j). Its lines, from its first context line
+  # on (from_i, from_j), are those in common after a space, each change's
+  # old lines after '-' and then its new lines after '+': they grow in text,
+  # gathered in lines a few kilobytes at a time, as string(APPEND) copies
+  # all it holds. At its end, three lines of context after, its header and
+  # its lines go to out.
+  set(end_i "")
+  foreach(i0 j0 i1 j1 IN ZIP_LISTS field_1 field_2 field_3 field_4)
+    if(NOT end_i STREQUAL "")
+      math(EXPR gap "${i0} - ${end_i} - ${apart}")
       if(gap GREATER 0)
-        break()
+        math(EXPR to_i "${end_i} + ${context}")
+        if(to_i GREATER ${old}_count)
+          set(to_i ${${old}_count})
+        endif()
+        math(EXPR to_j "${end_j} + ${to_i} - ${end_i}")
+        if(to_i GREATER end_i)
+          math(EXPR last "${to_i} - 1")
+          foreach(k RANGE ${end_i} ${last})
+            string(APPEND text "20${${old}_${k}}0a")
+          endforeach()
+        endif()
+        diff_gather(lines "${text}")
+        diff_gathered(lines hunk)
+        _diff_range(- ${from_i} ${to_i} old_range)
+        _diff_range(+ ${from_j} ${to_j} new_range)
+        string(HEX "@@ ${old_range} ${new_range} @@\n" hex)
+        diff_gather(out "${hex}${hunk}")
+        set(end_i "")
       endif()
-      math(EXPR c "${c} + 4")
-    endwhile()
-    math(EXPR length "${c} - ${first}")
-    list(SUBLIST changes ${first} ${length} hunk)
-    list(GET hunk 0 i0)
-    list(GET hunk 1 j0)
-    list(GET hunk -2 i1)
-    list(GET hunk -1 j1)
-    math(EXPR from_i "${i0} - ${context}")
-    if(from_i LESS 0)
-      set(from_i 0)
     endif()
-    math(EXPR from_j "${j0} - ${i0} + ${from_i}")
-    math(EXPR to_i "${i1} + ${context}")
-    if(to_i GREATER ${old}_count)
-      set(to_i ${${old}_count})
+    if(i0 EQUAL past)
+      break()
     endif()
-    math(EXPR to_j "${j1} + ${to_i} - ${i1}")
-    _diff_range(- ${from_i} ${to_i} old_range)
-    _diff_range(+ ${from_j} ${to_j} new_range)
-    string(HEX "@@ ${old_range} ${new_range} @@\n" hex)
-    diff_gather(out "${hex}")
-    # Its lines: those in common after a space, each change's old lines
-    # after '-' and then its new lines after '+'.
-    # (A change of no lines at the end brings the context after the last.)
-    list(APPEND hunk ${to_i} ${to_j} ${to_i} ${to_j})
-    set(i ${from_i})
-    while(NOT hunk STREQUAL "")
-      list(POP_FRONT hunk i0 j0 i1 j1)
-      diff_append_lines(out 20 ${old} ${i} ${i0})
-      diff_append_lines(out 2d ${old} ${i0} ${i1})
-      diff_append_lines(out 2b ${new} ${j0} ${j1})
-      set(i ${i1})
-    endwhile()
-  endwhile()
+    if(end_i STREQUAL "")
+      math(EXPR from_i "${i0} - ${context}")
+      if(from_i LESS 0)
+        set(from_i 0)
+      endif()
+      math(EXPR from_j "${j0} - ${i0} + ${from_i}")
+      set(i ${from_i})
+      set(text "")
+      set(lines_tail "")
+      unset(lines_parts)
+    endif()
+    # (A foreach RANGE takes in its last number, and is never empty.)
+    if(i0 GREATER i)
+      math(EXPR last "${i0} - 1")
+      foreach(k RANGE ${i} ${last})
+        string(APPEND text "20${${old}_${k}}0a")
+      endforeach()
+    endif()
+    if(i1 GREATER i0)
+      math(EXPR last "${i1} - 1")
+      foreach(k RANGE ${i0} ${last})
+        string(APPEND text "2d${${old}_${k}}0a")
+      endforeach()
+    endif()
+    if(j1 GREATER j0)
+      math(EXPR last "${j1} - 1")
+      foreach(k RANGE ${j0} ${last})
+        string(APPEND text "2b${${new}_${k}}0a")
+      endforeach()
+    endif()
+    string(LENGTH "${text}" length)
+    if(length GREATER 8192)
+      diff_gather(lines "${text}")
+      set(text "")
+    endif()
+    set(i ${i1})
+    set(end_i ${i1})
+    set(end_j ${j1})
+  endforeach()
   # A last line without an LF is followed by the line that says so.
   diff_gathered(out out)
   string(HEX "\\ No newline at end of file\n" no_lf)
