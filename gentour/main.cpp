@@ -21,19 +21,21 @@ namespace {
 // descriptor), and the caller would take a loss for a success.
 //
 // A stream whose write has failed writes nothing more, so errno still holds
-// that write's reason here, however early it failed: only a stream that is
-// still good is flushed, with errno cleared first. C's stdout is checked
-// too, since std::ios::sync_with_stdio(false) called after the first output
-// hands what was written to it. The limits: a call that fails after the
-// failed write (opening a missing file, say) leaves its own errno, and such
-// a late sync_with_stdio(false) loses the reason of the write it makes.
+// that write's reason here, however early it failed: the output is flushed,
+// with errno cleared first, only while neither std::cout nor C's stdout has
+// failed. (std::cout writes through stdout unless sync_with_stdio(false)
+// gives it a buffer of its own; called after the first output, that call
+// hands what was written to stdout, and std::cout looks good again.) The
+// limits: a call that fails after the failed write (opening a missing file,
+// say) leaves its own errno, and a late sync_with_stdio(false) loses the
+// reason of a write that it makes itself.
 int flushStandardOutput()
 {
-    if (std::cout) {
+    if (std::cout && std::ferror(stdout) == 0) {
         errno = 0;
         std::cout.flush();
     }
-    if (std::cout && std::fflush(stdout) == 0 && std::ferror(stdout) == 0) {
+    if (std::cout && std::ferror(stdout) == 0) {
         return EXIT_SUCCESS;
     }
     const int writeError = errno;
