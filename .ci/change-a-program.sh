@@ -149,6 +149,26 @@ cmake --build "$own/long/build" --target gentour >/dev/null
 run_tests "$own/long.log" ctest --test-dir "$own/long/build" -R '^gentour\.write_error\.' --no-tests=error
 echo "with a thousand more lines, written by << or by put(), each write-error test finds the reason of the"
 echo "write that failed"
+# A file that is missing, opened after the write that failed, leaves errno its own reason: the tests say to open
+# it before anything is written, and done so, as main's first line, they pass; then it is taken back.
+sed -i 's/^#include <string>$/#include <fstream>\n&/; s/^    return flushStandardOutput();$/\
+    std::ifstream settings("settings.txt");\n&/' "$own/long/gentour/main.cpp"
+cmake --build "$own/long/build" --target gentour >/dev/null
+wanted='sets errno (opening a file that is missing, say): make that call before anything is written.'
+! ctest --test-dir "$own/long/build" -R '^gentour\.write_error\.' --output-on-failure >"$own/opened.log" 2>&1 \
+  && [ "$(grep -c "$wanted" "$own/opened.log")" = \
+    "$(grep -c '^\[gentour: write error: No such file' "$own/opened.log")" ] && grep -q "$wanted" "$own/opened.log" \
+  || {
+  cat "$own/opened.log" >&2
+  die "with a missing file opened after the failed write, the write-error tests do not say to open it first"
+}
+sed -i '/^    std::ifstream settings("settings.txt");$/d' "$own/long/gentour/main.cpp"
+sed -i '/^int main()$/{n;s/$/\n    std::ifstream settings("settings.txt");/}' "$own/long/gentour/main.cpp"
+cmake --build "$own/long/build" --target gentour >/dev/null
+run_tests "$own/long.log" ctest --test-dir "$own/long/build" -R '^gentour\.write_error\.' --no-tests=error
+sed -i '/^    std::ifstream settings("settings.txt");$/d' "$own/long/gentour/main.cpp"
+echo "with a missing file opened after the failed write, the write-error tests say to open it first, and done"
+echo "so they pass"
 # With std::ios::sync_with_stdio(false) after main's first declaration, where such a line usually goes,
 # std::cout has a buffer of its own: the reason of the write that failed is still found.
 sed -i 's/^    const std::string newLine = "\\n\\n";$/&\n    std::ios::sync_with_stdio(false);/' \

@@ -219,6 +219,12 @@ if(NOT actual_error STREQUAL expected_error)
         "\nThe program reported the failed write without its reason, as it does where "
         "std::ios::sync_with_stdio(false) comes after the first output: call it before anything is written."
       )
+    elseif(actual_error MATCHES "^[^\n]*: write error: [^\n]*\n$" AND expected_error MATCHES ": write error: ")
+      # flushStandardOutput() reports the errno it finds as main ends.
+      set(next_step
+        "\nThe program reported the failed write with another reason, as it does where a call made after the "
+        "write failed sets errno (opening a file that is missing, say): make that call before anything is written."
+      )
     endif()
     fail("The standard error differs: expected\n[${expected_error}]\ngot\n[${actual_error}]" ${next_step})
   endif()
@@ -339,7 +345,13 @@ if(expected_without_cr STREQUAL actual_without_cr)
     "  actual:   ${actual_text}"
   )
 else()
-  unseen_pairs(expected actual "${changes}" pairs)
+  # Only a text with a CR, or with a line that ends in a space or a tab, can
+  # hold such a pair: the others, however long, are not read again.
+  set(pairs "")
+  set(unseen " 0d| (20|09)( 0a|$)")
+  if(expected_bytes MATCHES "${unseen}" OR actual_bytes MATCHES "${unseen}")
+    unseen_pairs(expected actual "${changes}" pairs)
+  endif()
   set(said 0)
   while(NOT pairs STREQUAL "" AND said LESS 3)
     list(POP_FRONT pairs i j)
