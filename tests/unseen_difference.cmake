@@ -119,8 +119,14 @@ endfunction()
 # tabs and CRs at its end and its CRs are taken off: two lines that differ
 # only so have the same.
 macro(_unseen_key line variable)
-  _unseen_parts("${line}" _key)
-  string(REPLACE " " "" ${variable} "${_key_text}")
+  string(REPLACE " " "" ${variable} "${line}")
+  string(REGEX REPLACE "-$" "" ${variable} "${${variable}}")
+  # Most lines hold no such byte, and are their own key: only the others
+  # are taken apart, which costs far more.
+  if(${variable} MATCHES "^([0-9a-f][0-9a-f])*(0d|(20|09)$)")
+    _unseen_parts("${line}" _key)
+    string(REPLACE " " "" ${variable} "${_key_text}")
+  endif()
 endmacro()
 
 # _unseen_change_pairs(<old> <new> <removed from> <added from> <removed to>
@@ -152,12 +158,23 @@ endfunction()
 
 function(unseen_pairs old new changes variable)
   set(all "")
-  while(NOT changes STREQUAL "")
-    list(POP_FRONT changes removed_from added_from removed_to added_to)
-    if(NOT removed_from EQUAL removed_to AND NOT added_from EQUAL added_to)
-      _unseen_change_pairs(${old} ${new} ${removed_from} ${added_from} ${removed_to} ${added_to} pairs)
-      list(APPEND all ${pairs})
+  # The changes are read in one pass, four numbers at a time: taking each
+  # off the front of the list would copy the rest each time.
+  set(change "")
+  foreach(number IN LISTS changes)
+    list(APPEND change ${number})
+    list(LENGTH change length)
+    if(length EQUAL 4)
+      list(GET change 0 removed_from)
+      list(GET change 1 added_from)
+      list(GET change 2 removed_to)
+      list(GET change 3 added_to)
+      if(NOT removed_from EQUAL removed_to AND NOT added_from EQUAL added_to)
+        _unseen_change_pairs(${old} ${new} ${change} pairs)
+        list(APPEND all ${pairs})
+      endif()
+      set(change "")
     endif()
-  endwhile()
+  endforeach()
   set(${variable} "${all}" PARENT_SCOPE)
 endfunction()
