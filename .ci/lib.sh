@@ -232,7 +232,8 @@ run_readme_command() {
 readme_blocks_match() {
   local program size stated
   for program in seqtour gentour; do
-    markdown output-block "$1/README.md" "$program" >"$own/$program.readme" 2>"$own/readme.err" || {
+    markdown output-block "$1/README.md" "$program" "$1/tests/$program.expected" >"$own/$program.readme" \
+      2>"$own/readme.err" || {
       cat "$own/readme.err" >&2
       return 1
     }

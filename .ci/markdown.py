@@ -6,9 +6,14 @@
                                           output or code, or refused
   markdown.py sh-lines DOC...             the commands of every sh block
   markdown.py sh-block DOC TEXT           the first sh block holding TEXT
-  markdown.py output-block DOC PROGRAM    the text block under the heading
-                                          "### `PROGRAM`"
-  markdown.py stated-size DOC PROGRAM     the size stated above that block,
+  markdown.py output-block DOC PROGRAM [REFERENCE]
+                                          the text block under the heading
+                                          "### `PROGRAM`"; where it has none,
+                                          one outside every program's part
+                                          that opens with REFERENCE's first
+                                          line is named, to be moved there
+  markdown.py stated-size DOC PROGRAM [REFERENCE]
+                                          the size stated above that block,
                                           as LINE<TAB>BYTES, if one is
 
 A block is what the parser (markdown-it-py, Debian's python3-markdown-it)
@@ -110,7 +115,7 @@ def sh_block(doc, needle):
     raise Refused(f"{doc} has no sh block that holds: {needle}")
 
 
-def output_block(doc, program):
+def output_block(doc, program, reference=None):
     """The text block under the heading "### `PROGRAM`", and the size stated
     above it ("(N bytes)") as (line, bytes), or None."""
     try:
@@ -119,11 +124,17 @@ def output_block(doc, program):
     except (OSError, UnicodeDecodeError) as e:
         raise Refused(f"could not read {doc}: {e}")
     tokens = MarkdownIt("commonmark").parse("\n".join(lines))
-    under, start = False, 0
+    first = None
+    if reference:
+        with open(reference, encoding="utf-8") as f:
+            first = f.read().replace("\r", "").split("\n")[0]
+    under, in_a_part, start, moved = False, False, 0, []
     for i, token in enumerate(tokens):
         if token.type == "heading_open":
-            # The heading's whole text, as readme_block.cmake matches it.
+            # The heading's whole text, as readme_block.cmake matches it, and
+            # any program's, by its form: one code span.
             under = token.tag == "h3" and tokens[i + 1].content == f"`{program}`"
+            in_a_part = token.tag == "h3" and re.fullmatch(r"`[^`]+`", tokens[i + 1].content) is not None
             start = token.map[1]
         elif under and token.type == "fence" and token.info.strip() == "text":
             for number in range(start, token.map[0]):
@@ -131,6 +142,13 @@ def output_block(doc, program):
                 if stated:
                     return token.content, (number + 1, int(stated.group(1).replace(",", "")))
             return token.content, None
+        elif not in_a_part and token.type == "fence" and token.info.strip() == "text" and first and first.strip():
+            if token.content.split("\n")[0] == first:
+                moved.append(token.map[0] + 1)
+    if len(moved) == 1:
+        # Moved out of its part: adding another would leave it as a copy.
+        raise Refused(f"{doc} has no text block under the heading '### `{program}`', but the one at line {moved[0]}, "
+                      f"outside any program's part, opens with {reference}'s first line: move it under that heading")
     raise Refused(f"{doc} has no text block under the heading '### `{program}`'")
 
 
@@ -144,9 +162,9 @@ def main(argv):
         elif command == "sh-block":
             sh_block(args[0], args[1])
         elif command == "output-block":
-            sys.stdout.write(output_block(args[0], args[1])[0])
+            sys.stdout.write(output_block(*args[:3])[0])
         elif command == "stated-size":
-            stated = output_block(args[0], args[1])[1]
+            stated = output_block(*args[:3])[1]
             if stated:
                 print(f"{stated[0]}\t{stated[1]}")
         else:

@@ -9,6 +9,9 @@
 #         [-D FENCE=<fence>] the block's fence (default: ```)
 #         [-D HEADING=<hex>] the README's lines where its heading stands
 #         [-D AFTER=<hex>]   the README's text after the block
+#                            (where HEADING or AFTER holds <BLOCK>, the block,
+#                            fences and all, stands there, and none under
+#                            the size)
 #         [-D NUL=<text> -D NUL_FILE=<file>]
 #                            NUL stands in SHOWS for the one byte of NUL_FILE
 #         [-D UNCLOSED=ON]   no fence closes the block
@@ -54,7 +57,14 @@ endif()
 # Written byte for byte, LF line ends on every platform.
 foreach(file IN ITEMS demo.expected README.md)
   if(file STREQUAL "README.md")
-    set(text "# Demo\n\n${heading}\n\nIt prints this (${STATES} bytes):\n\n${FENCE}text\n${shows}${closing}${after}")
+    set(block "${FENCE}text\n${shows}${closing}")
+    set(moved "${heading}${after}")
+    if(moved MATCHES "<BLOCK>")
+      string(REPLACE "<BLOCK>" "${block}" heading "${heading}")
+      string(REPLACE "<BLOCK>" "${block}" after "${after}")
+      set(block "")
+    endif()
+    set(text "# Demo\n\n${heading}\n\nIt prints this (${STATES} bytes):\n\n${block}${after}")
   else()
     set(text "${reference}")
   endif()
