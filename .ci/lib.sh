@@ -397,10 +397,13 @@ git_copy() {
   git -C "$1" init -q
   git -C "$1" add -A
 }
-# stand_in STAGE BODY: the stage's file in the copy $own/run, replaced by BODY.
+# stand_in STAGE BODY: the stage's file in the copy $own/run, replaced by BODY, after the lines of the array
+# stand_in_env: the nested run hands a stage no variable of its caller's.
+stand_in_env=()
 stand_in() {
   # shellcheck disable=SC2016 # expanded by the stand-in
-  printf '%s\n' "# A stand-in for the $1 stage." '. "${BASH_SOURCE[0]%/*}/lib.sh"' "$2" >"$own/run/.ci/$1.sh"
+  printf '%s\n' "# A stand-in for the $1 stage." '. "${BASH_SOURCE[0]%/*}/lib.sh"' "${stand_in_env[@]}" "$2" \
+    >"$own/run/.ci/$1.sh"
   git -C "$own/run" add -A
 }
 # nested COPY ARGUMENT...: runs the runner in the copy $own/COPY (through
