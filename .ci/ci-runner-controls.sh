@@ -1,4 +1,4 @@
-# The runner keeps its promises on daemons, signals, namespaces, the environment, packages, HOME, skipping and the documented commands.
+# The runner keeps its promises: daemons, signals, namespaces, environment, packages, HOME, skips, documented commands.
 #
 # On nested runs in a git copy whose stages are stand-ins: a daemon that
 # leaves its session, clears its environment and ignores SIGTERM is gone
@@ -173,10 +173,11 @@ stand_in compilers 'sleep 1' && busy=()
 for _ in $(seq "$(nproc)"); do timeout 120 sh -c 'while :; do :; done' & busy+=($!); done
 for _ in $(seq 40); do
   early=(HUP INT PIPE ALRM TERM USR1 USR2) && signal=${early[RANDOM % 7]} && printf -v delay '0.%03d' $((RANDOM % 30))
+  log=$own/early.log && : >"$log" # (a run ended before its redirection leaves it empty)
   (cd "$own/run" && exec setsid env --default-signal "${contributor[@]}" TMPDIR="$own/tmp" bash .ci/run compilers) \
-    </dev/null >"$own/early.log" 2>&1 &
-  runner=$! log=$own/early.log
-  for _ in $(seq 1000); do kill -0 -- "-$runner" 2>/dev/null && break; done # the delay runs from its session on
+    </dev/null >"$log" 2>&1 &
+  runner=$!
+  for _ in $(seq 2000); do kill -0 -- "-$runner" 2>/dev/null && break; sleep 0.001; done # the delay: from its session
   sleep "$delay" # (a run that has already ended is judged by its status)
   case $signal in INT | HUP) kill "-$signal" -- "-$runner" ;; *) kill "-$signal" "$runner" ;; esac 2>/dev/null || :
   status=0 && { wait "$runner" 2>/dev/null || status=$?; }
