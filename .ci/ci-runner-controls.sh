@@ -44,7 +44,7 @@
 export HOME=$own/home STAND_IN_READY=$own/ready STAND_IN_MARK="tours-ci-stand-in-daemon-$$"
 mkdir "$HOME"
 git_copy "$own/run"
-# The stand-ins, and the commands that stand in for the runner's, are given these two in their own lines.
+# The stand-ins, and the commands that stand in for the runner's, set these two in their own lines.
 printf -v line 'export STAND_IN_READY=%q STAND_IN_MARK=%q' "$STAND_IN_READY" "$STAND_IN_MARK" && stand_in_env=("$line")
 # command_in DIR NAME BODY: a command NAME, a sh script, in the new folder $own/DIR.
 command_in() {

@@ -398,7 +398,7 @@ git_copy() {
   git -C "$1" add -A
 }
 # stand_in STAGE BODY: the stage's file in the copy $own/run, replaced by BODY, after the lines of the array
-# stand_in_env: the nested run hands a stage no variable of its caller's.
+# stand_in_env, which set what the stand-in needs: no stand-in rests on what of its caller's a run hands a stage.
 stand_in_env=()
 stand_in() {
   # shellcheck disable=SC2016 # expanded by the stand-in
