@@ -1,4 +1,4 @@
-# The runner keeps its promises on daemons, signals, namespaces, packages, HOME, skipping and the documented commands.
+# The runner keeps its promises: daemons, signals, namespaces, environment, packages, HOME, skips, documented commands.
 #
 # On nested runs in a git copy whose stages are stand-ins: a daemon that
 # leaves its session, clears its environment and ignores SIGTERM is gone
@@ -19,10 +19,14 @@
 # 0 ends that stage alone, and a step killed from outside is named; a
 # missing tee, ctest, setpriv or env is named, and a failing tee fails the
 # run; CDPATH steers no cd, nor CTEST_OUTPUT_ON_FAILURE, BASH_ENV, BASHOPTS
-# or SHELLOPTS the run; a TMPDIR that holds a newline or
+# or SHELLOPTS the run, nor GTEST_FILTER and GTEST_OUTPUT a unit test,
+# CXXFLAGS=-w a warning or MAKEFLAGS=-i a failing command, and a parallel
+# level that is no number is refused; 40 early signals with every core busy
+# each end the run as they should; a TMPDIR that holds a newline or
 # 3,000 characters, or a ';' or a '\' in TMPDIR or the checkout, is refused
 # with nothing written; CI_JUNIT that names a device, a FIFO or a link to
-# one is refused, no earlier run's file survives a stopped run, and a failed
+# one is refused, no earlier run's file survives a stopped or a refused
+# run, and a failed
 # write fails the run; a bad CI_TIMEOUT or CI_JUNIT is refused, a relative
 # TMPDIR is taken from where the run starts, the runner's own variables set
 # outside change nothing, and the settings do not reach a stage; an env, a
@@ -33,15 +37,19 @@
 # the documents checked are CI's copy; without root a missing package is
 # named, and a read-only folder is removed; HOME stays empty; and no way of
 # hiding a block escapes the check.
-# Packages: git cmake ninja-build python3-markdown-it util-linux procps
+# Packages: git cmake ninja-build python3-markdown-it util-linux procps make g++ libc6-dev libgtest-dev
 # shellcheck source=lib.sh
 . "${BASH_SOURCE[0]%/*}/lib.sh"
 
 export HOME=$own/home STAND_IN_READY=$own/ready STAND_IN_MARK="tours-ci-stand-in-daemon-$$"
 mkdir "$HOME"
 git_copy "$own/run"
+# The stand-ins, and the commands that stand in for the runner's, set these two in their own lines.
+printf -v line 'export STAND_IN_READY=%q STAND_IN_MARK=%q' "$STAND_IN_READY" "$STAND_IN_MARK" && stand_in_env=("$line")
 # command_in DIR NAME BODY: a command NAME, a sh script, in the new folder $own/DIR.
-command_in() { mkdir "$own/$1" && printf '#!/bin/sh\n%s\n' "$3" >"$own/$1/$2" && chmod +x "$own/$1/$2"; }
+command_in() {
+  mkdir "$own/$1" && printf '#!/bin/sh\n%s\n%s\n' "${stand_in_env[0]}" "$3" >"$own/$1/$2" && chmod +x "$own/$1/$2"
+}
 daemon='setsid env -i bash -c '\''trap "" TERM; exec -a "$0" sleep 300'\'' "$STAND_IN_MARK"'
 daemon+=' </dev/null >/dev/null 2>&1 &'
 # nothing_left WHAT: fails unless no folder is left, nor a daemon where the
@@ -150,7 +158,7 @@ expect "a run after one that SIGKILL ended, in the same TMPDIR" 0
 rm -rf -- "${own:?}/tmp/$left"
 echo "SIGKILL to the runner: nothing of its run went on, and a later run passed"
 # A signal while the runner configures .ci/CMakeLists.txt, which the copy makes slow.
-sed -i '/^project/a execute_process(COMMAND touch "$ENV{STAND_IN_READY}" COMMAND sleep 5)' \
+sed -i "/^project/a execute_process(COMMAND touch \"$STAND_IN_READY\" COMMAND sleep 5)" \
   "$own/run/.ci/CMakeLists.txt"
 stop plain TERM
 expect_left "SIGTERM during the configure of .ci/" 143
@@ -158,6 +166,30 @@ expect_left "SIGTERM during the configure of .ci/" 143
   || control_failed "SIGTERM during the configure: the last line is not the stop line"
 git -C "$own/run" checkout -q -- .ci/CMakeLists.txt
 echo "SIGTERM during the configure: the stop line names the set-up"
+# Early signals, with every core busy: each ends the run with 128 plus its number, its stop line last (or, before
+# the runner has set its traps, no line at all), no error of bash's and nothing left. (bash ignores SIGQUIT until
+# then, so it is not sent here.)
+stand_in compilers 'sleep 1' && busy=()
+for _ in $(seq "$(nproc)"); do timeout 120 sh -c 'while :; do :; done' & busy+=($!); done
+for _ in $(seq 40); do
+  early=(HUP INT PIPE ALRM TERM USR1 USR2) && signal=${early[RANDOM % 7]} && printf -v delay '0.%03d' $((RANDOM % 30))
+  log=$own/early.log && : >"$log" # (a run ended before its redirection leaves it empty)
+  (cd "$own/run" && exec setsid env --default-signal "${contributor[@]}" TMPDIR="$own/tmp" bash .ci/run compilers) \
+    </dev/null >"$log" 2>&1 &
+  runner=$!
+  for _ in $(seq 2000); do kill -0 -- "-$runner" 2>/dev/null && break; sleep 0.001; done # the delay: from its session
+  sleep "$delay" # (a run that has already ended is judged by its status)
+  case $signal in INT | HUP) kill "-$signal" -- "-$runner" ;; *) kill "-$signal" "$runner" ;; esac 2>/dev/null || :
+  status=0 && { wait "$runner" 2>/dev/null || status=$?; }
+  [ "$status" = $((128 + $(kill -l "$signal"))) ] || control_failed "SIG$signal after $delay s: status $status"
+  [ ! -s "$log" ] || tail -n 1 "$log" | grep -q "^CI stopped by SIG$signal " ||
+    control_failed "SIG$signal after $delay s: the last line is not the stop line"
+  ! grep -E '^[^ ]+: line [0-9]+: ' "$log" || control_failed "SIG$signal after $delay s: bash printed an error"
+  nothing_left "SIG$signal after $delay s" >/dev/null
+done
+kill "${busy[@]}" 2>/dev/null || true
+wait "${busy[@]}" 2>/dev/null || true
+echo "40 early signals, with every core busy: each ended the run as it should"
 
 section "the stop line names what CTest's report shows running, or the step it came after"
 # as_reported WHAT: fails unless the stop line, the log's last, names the steps that the
@@ -295,7 +327,7 @@ expect "an unshare that makes no namespace" 1 \
   'CI failed in the set-up: this is not the first process of a new PID namespace, .*'
 lying setpriv 'exit 0'
 nested run compilers
-expect "a setpriv that exits 0 and runs nothing" 1 'CI failed: .*'
+expect "a setpriv that exits 0 and runs nothing" 1 'CI failed in (the runner|the set-up): .*'
 # (It drops a step's status alone: where no namespace can be made, a probe of one would pass too.)
 lying setpriv 'case " $* " in *"/.ci/stage "*) ;; *) exec /usr/bin/setpriv "$@" ;; esac
 while [ "${1#-}" != "$1" ] || [ "$1" = KILL ]; do shift; done; "$@"; exit 0'
@@ -371,7 +403,7 @@ done
 lying tee 'exit 1'
 nested run presets
 expect_left "a tee that fails" 1 \
-  'CI failed: ctest ended with status [0-9]+, and its report names no step that failed: .*'
+  'CI failed in the runner: ctest ended with status [0-9]+, and its report names no step that failed: .*'
 nested_env=()
 echo "a step's lines, its kill 0 and what kills it from outside steer nothing; what runs the steps is named"
 
@@ -391,6 +423,44 @@ nested_env=(CTEST_OUTPUT_ON_FAILURE=1 BASH_ENV="$own/bash_env" BASHOPTS=failglob
 nested run presets compilers
 expect_left "CTEST_OUTPUT_ON_FAILURE, BASH_ENV, BASHOPTS and SHELLOPTS set" 1 \
   "CI failed in stage presets \\(status 3\\), without saying why: its output is above"
+# GoogleTest's variables would hide a failing unit test and write its XML outside the run, CXXFLAGS=-w a warning,
+# and MAKEFLAGS=-i a failing command; a parallel level that is no number is refused.
+mkdir "$own/fixture" && cat >"$own/fixture/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.20)
+project(fixture CXX)
+find_package(GTest REQUIRED)
+enable_testing()
+add_executable(unit unit.cpp)
+target_link_libraries(unit GTest::gtest_main)
+add_test(NAME unit COMMAND unit)
+add_executable(warns warns.cpp)
+target_compile_options(warns PRIVATE -Wall -Werror)
+add_custom_target(fails COMMAND false)
+CMAKE
+printf '#include <gtest/gtest.h>\nTEST(Unit, Broken) { EXPECT_EQ(1, 2); }\n' >"$own/fixture/unit.cpp"
+printf 'int main() {\n  int unused = 0;\n  return 0;\n}\n' >"$own/fixture/warns.cpp"
+configure="cmake -S '$own/fixture' -B \"\$own/build\" -G 'Unix Makefiles' >/dev/null"
+stand_in presets "$configure && cmake --build \"\$own/build\" --target unit
+run_tests \"\$own/unit.log\" ctest --test-dir \"\$own/build\" --no-tests=error"
+nested_env=(GTEST_FILTER=-\* GTEST_OUTPUT="xml:$own/gtest-xml/")
+nested run presets
+expect_left "GTEST_FILTER=-* and GTEST_OUTPUT set, with a failing unit test" 1 \
+  'CI failed in stage presets: ctest .* failed with status 8; the tests that failed: [0-9]+ - unit \(Failed\)'
+[ ! -e "$own/gtest-xml" ] || control_failed "GTEST_OUTPUT set: the unit test wrote outside the run"
+stand_in presets "$configure && cmake --build \"\$own/build\" --target warns"
+nested_env=(CXXFLAGS=-w)
+nested run presets
+expect_left "CXXFLAGS=-w, with a warning" 1 'CI failed in stage presets: status [0-9]+ at .*: cmake --build .*'
+grep -q "warns.cpp.*unused" "$log" || control_failed "CXXFLAGS=-w, with a warning: the warning is not shown"
+stand_in presets "$configure && ! cmake --build \"\$own/build\" --target fails || die 'a failing command passed'"
+nested_env=(MAKEFLAGS=-i)
+nested run presets
+expect_left "MAKEFLAGS=-i, on a correct build" 0
+for setting in CMAKE_BUILD_PARALLEL_LEVEL=abc CTEST_PARALLEL_LEVEL=0; do
+  nested_env=("$setting")
+  nested run presets
+  expect "$setting" 1 "CI failed in the set-up: $setting is not a whole number of jobs from 1 to 9999"
+done
 stand_in presets ':'
 newline=$own/new$'\n'line long=$own/long
 for _ in $(seq 30); do long+=/$(printf '%099d' 0); done
@@ -430,7 +500,8 @@ expect_left "CI_JUNIT, in a run stopped early" 143 'CI stopped by SIGTERM in sta
 lying cat '[ "$2" != "$(dirname "$2")/junit.xml" ] || exit 1; exec /usr/bin/cat "$@"'
 nested_env+=(CI_JUNIT="$own/steps.xml")
 nested run presets
-expect_left "CI_JUNIT that cannot be written" 1 "CI failed: the steps' JUnit XML could not be written to CI_JUNIT=.*"
+expect_left "CI_JUNIT that cannot be written" 1 \
+  "CI failed in the runner: the steps' JUnit XML could not be written to CI_JUNIT=.*"
 nested_env=() && rm "$own/steps.xml"
 echo "CI_JUNIT: a node is refused, an earlier file does not survive, and a failed write fails the run"
 
@@ -456,12 +527,16 @@ section "what the run is given, and what starts its children"
 # run starts in; none of the runner's own variables comes from outside, nor reaches a stage
 # from the settings; and a tool too old is named, with the release that has what it needs.
 stand_in presets '[ -z "${CI_JUNIT:-}${CI_TIMEOUT:-}" ] || die "the stage sees CI_JUNIT or CI_TIMEOUT"'
-for setting in CI_TIMEOUT=abc CI_TIMEOUT=0 CI_TIMEOUT=1.5 CI_TIMEOUT=10000001 "CI_JUNIT=$own/no-such/s.xml"; do
-  nested_env=("$setting")
+for setting in CI_TIMEOUT=abc CI_TIMEOUT=0 CI_TIMEOUT=1.5 CI_TIMEOUT=10000001 "CI_JUNIT=$own/no-such/s.xml" \
+  "TMPDIR=$own/no-such"; do
+  echo '<testsuite failures="0"/>' >"$own/steps.xml" && nested_env=(CI_JUNIT="$own/steps.xml" "$setting")
   nested run presets
   expect "$setting" 1 "CI failed in the set-up: ${setting%%=*}=.* (is not a whole number of seconds from 1 to\
- 10000000, CTest's largest limit|is not a file \(a device, a FIFO, a folder are not\), in a folder that exists)"
+ 10000000, CTest's largest limit|is not a file \(a device, a FIFO, a folder are not\), in a folder that exists|is\
+ not a folder)"
   [ -z "$(ls -A "$own/tmp")" ] && [ ! -e "$own/no-such" ] || control_failed "$setting: the run wrote files"
+  [[ $setting == CI_JUNIT=* ]] || [ ! -s "$own/steps.xml" ] ||
+    control_failed "$setting: the refused run left an earlier run's XML in CI_JUNIT"
 done
 nested_env=(CI_JUNIT="$own/steps.xml" CI_TIMEOUT=60 CI_STAGE=presets CI_PLACE=elsewhere CI_WORK="$own")
 nested run presets
@@ -534,8 +609,8 @@ nested_ignored=''
 fallback='CI: no PID namespace can be made here \(unshare .* true failed: .*\), so only the parent-death signal'
 fallback+=' ends a stage, .*'
 expect "a full run without PID namespaces, with INT and HUP ignored, and the checkout changed during the run" 0
-head -n 1 "$log" | grep -qxE "$fallback" && tail -n 1 "$log" | grep -qxE "$fallback" \
-  || control_failed "without PID namespaces, the run does not say so in its first and last lines"
+head -n 1 "$log" | grep -qxE "$fallback" && tail -n 2 "$log" | head -n 1 | grep -qxE "$fallback" \
+  || control_failed "without PID namespaces, the run does not say so in its first line and above its verdict"
 grep -qxF "$unrun" "$own/run/HACKING.md" || control_failed "the stand-in did not change HACKING.md"
 # The other way round: the checkout holds the command, until the stand-in takes it out.
 stand_in readme-commands "$record"$'\n'"cp '$src/HACKING.md' \"\$checkout/HACKING.md\""

@@ -5,8 +5,11 @@
 # prints the runner's header; the list names every stage file with what its
 # first line says, as HACKING.md's table does; the benchmark runs alone and
 # last; an unknown name fails before any set-up, listing the stages; and a
-# nested run of the format stage passes and says that it was not a full
-# run, and on a copy with one file badly formatted fails, naming the stage.
+# nested run of the format stage passes, says that it was not a full run
+# and ends with its verdict, and on a copy with one file badly formatted
+# fails, naming the stage, in its last line; read by head -n 1, it ends as
+# SIGPIPE ends a filter; and a pre-commit hook of a linked worktree that
+# runs a stage making nested runs commits only what was staged.
 # Packages: git clang-format
 # shellcheck source=lib.sh
 . "${BASH_SOURCE[0]%/*}/lib.sh"
@@ -56,13 +59,44 @@ log=$own/run.log status=0
 (cd "$own/run" && run_documented "$src/HACKING.md" 'bash .ci/run format') >"$log" 2>&1 || status=$?
 expect "a run of the format stage, its output shown as it goes" 0 \
   '[0-9]+: clang-format: [0-9]+ files, every one formatted'
-left_out='the [0-9]+ other stages and the check that every documented command ran were left out'
-tail -n 2 "$log" | grep -qxE "CI: not a full run: it ran format alone; $left_out" \
+left_out='the [0-9]+ other stages and the check that every documented command ran are left out'
+tail -n 2 "$log" | grep -qxE "CI: not a full run: it runs format alone; $left_out" \
   || control_failed "a run of one stage does not say in its last lines that it was not a full run"
+[ "$(tail -n 1 "$log")" = "CI passed: 3 of the run's 3 steps" ] ||
+  control_failed "a passing run's last line is not its verdict"
+# A reader that goes away: the run ends as SIGPIPE ends a filter, and says so on standard error.
+(cd "$own/run" && env --default-signal "${contributor[@]}" TMPDIR="$TMPDIR" bash .ci/run format 2>"$own/pipe.err" |
+  head -n 1 >/dev/null; exit "${PIPESTATUS[0]}") </dev/null && status=0 || status=$?
+log=$own/pipe.err
+[ "$status" = 141 ] || control_failed "a run read by head -n 1: status $status, not 141"
+tail -n 1 "$log" | grep -qx 'CI stopped by SIGPIPE .*' || control_failed "a run read by head -n 1: no stop line last"
+! grep -q 'write error\|Broken pipe' "$log" || control_failed "a run read by head -n 1 printed a write error"
+[ -z "$(ls -A "$TMPDIR")" ] || die "a run read by head -n 1 left a folder behind: $(ls "$TMPDIR")"
 sed -i 's/^int main/int  main/' "$own/run/seqtour/main.cpp"
 grep -q '^int  main' "$own/run/seqtour/main.cpp" ||
   die "the formatting control's edit no longer applies to seqtour/main.cpp"
 nested run format
 expect "a badly formatted file" 1 'CI failed in stage format: .*' '[[:space:]]*[0-9]+ - format \(Failed\)'
+tail -n 1 "$log" | grep -q '^CI failed in stage format: ' ||
+  control_failed "a failed run's last line is not its verdict"
+git -C "$own/run" checkout -q -- seqtour/main.cpp
+
+section "a pre-commit hook in a linked worktree, running a stage that makes nested runs"
+# git hands its hooks GIT_DIR and GIT_INDEX_FILE (under commit -a, index.lock): a nested run's git commands must
+# touch only the copy they were given, so the commit holds what was staged and nothing of the stand-ins'.
+git_copy "$own/hooked" && git -C "$own/hooked" -c user.name=CI -c user.email=ci@ci.invalid commit -qm start
+git -C "$own/hooked" worktree add -q "$own/linked" && log=$own/hook.log
+printf '%s\n' '# A stand-in that makes a nested run.' '. "${BASH_SOURCE[0]%/*}/lib.sh"' \
+  'git_copy "$own/run" && stand_in format : && nested run format && expect "the nested run" 0' \
+  >"$own/linked/.ci/ci-helpers.sh"
+git -C "$own/linked" -c user.name=CI -c user.email=ci@ci.invalid commit -qam "the stand-in"
+printf '#!/bin/sh\nexec bash .ci/run ci-helpers </dev/null\n' >"$own/hooked/.git/hooks/pre-commit"
+chmod +x "$own/hooked/.git/hooks/pre-commit" && echo >>"$own/linked/BUILDING.md"
+env "${contributor[@]}" TMPDIR="$TMPDIR" git -C "$own/linked" -c user.name=CI -c user.email=ci@ci.invalid \
+  commit -qam "a blank line" >"$log" 2>&1 || control_failed "the commit with the pre-commit hook failed"
+grep -qx 'CI passed: .*' "$log" || control_failed "the pre-commit hook's run did not pass"
+committed=$(git -C "$own/linked" show --name-only --format= HEAD | paste -sd ' ' -)
+[ "$committed" = BUILDING.md ] || control_failed "the commit made with the pre-commit hook holds: $committed"
+[ -z "$(git -C "$own/linked" status --porcelain)" ] || control_failed "the hook's run left the worktree changed"
 [ -z "$(ls -A "$TMPDIR")" ] || die "the nested runs left a folder behind: $(ls "$TMPDIR")"
 echo "the runner lists the stages, refuses an unknown one, runs one alone and names it when it fails"

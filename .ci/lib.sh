@@ -398,10 +398,13 @@ git_copy() {
   git -C "$1" init -q
   git -C "$1" add -A
 }
-# stand_in STAGE BODY: the stage's file in the copy $own/run, replaced by BODY.
+# stand_in STAGE BODY: the stage's file in the copy $own/run, replaced by BODY, after the lines of the array
+# stand_in_env, which set what the stand-in needs: no stand-in rests on what of its caller's a run hands a stage.
+stand_in_env=()
 stand_in() {
   # shellcheck disable=SC2016 # expanded by the stand-in
-  printf '%s\n' "# A stand-in for the $1 stage." '. "${BASH_SOURCE[0]%/*}/lib.sh"' "$2" >"$own/run/.ci/$1.sh"
+  printf '%s\n' "# A stand-in for the $1 stage." '. "${BASH_SOURCE[0]%/*}/lib.sh"' "${stand_in_env[@]}" "$2" \
+    >"$own/run/.ci/$1.sh"
   git -C "$own/run" add -A
 }
 # nested COPY ARGUMENT...: runs the runner in the copy $own/COPY (through
