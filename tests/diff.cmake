@@ -341,24 +341,21 @@ endfunction()
 # <lost> to the lines lost by the part that loses fewer. Each part holds a
 # line of the other.
 function(_diff_nearest old new old_from old_to new_from new_to lost_variable)
-  # next_<side>_<i>at<line>: where the part of <side> next holds the line
-  # that stands at i, or past. next_<side>_at<line>: where it first holds a
-  # line of the other part, from the point the walk has reached on: it only
-  # moves on, along next, so that all the looking up costs about a step a
-  # line. (Before its first place a line has no last_<side>_<line>, which
-  # names its first place so.)
+  # first_<side>_<line>: where the part of <side> first holds the line, from
+  # the point the walk has reached on; next_<side>_<i>at<line>: where it
+  # holds it next after i, or past. Read backwards, each place names the one
+  # after it. The walk only moves on, along next, so that all the looking up
+  # costs about a step a line. A line that <side> does not hold has no
+  # first_<side>_<line>: read with ${nothing_<what it holds>} after it,
+  # which only nothing_ is, it reads as past.
   set(past 1000000000)
-  set(sides old new)
-  set(other_sides new old)
-  foreach(side other IN ZIP_LISTS sides other_sides)
+  set(nothing_ ${past})
+  foreach(side IN ITEMS old new)
     math(EXPR last "${${side}_to} - 1")
-    math(EXPR other_last "${${other}_to} - 1")
-    foreach(i RANGE ${${side}_from} ${last})
-      set(next_${side}_${last_${side}_${${${side}}_${i}}}at${${${side}}_${i}} ${i})
-      set(last_${side}_${${${side}}_${i}} ${i})
-    endforeach()
-    foreach(i RANGE ${${other}_from} ${other_last})
-      set(next_${side}_${last_${side}_${${${other}}_${i}}}at${${${other}}_${i}} ${past})
+    foreach(i RANGE ${last} ${${side}_from} -1)
+      set(next_${side}_${i}at${${${side}}_${i}}
+        ${first_${side}_${${${side}}_${i}}}${nothing_${first_${side}_${${${side}}_${i}}}})
+      set(first_${side}_${${${side}}_${i}} ${i})
     endforeach()
   endforeach()
 
@@ -384,10 +381,10 @@ function(_diff_nearest old new old_from old_to new_from new_to lost_variable)
     set(y ${j})
     while(x LESS nearer)
       if(x LESS old_to)
-        while(next_new_at${${old}_${x}} LESS j)
-          set(next_new_at${${old}_${x}} ${next_new_${next_new_at${${old}_${x}}}at${${old}_${x}}})
+        while(first_new_${${old}_${x}} LESS j)
+          set(first_new_${${old}_${x}} ${next_new_${first_new_${${old}_${x}}}at${${old}_${x}}})
         endwhile()
-        set(at ${next_new_at${${old}_${x}}})
+        set(at ${first_new_${${old}_${x}}}${nothing_${first_new_${${old}_${x}}}})
         math(EXPR passed "${x} - ${i} + ${at} - ${j}")
         if(passed LESS nearest)
           set(nearest ${passed})
@@ -399,10 +396,10 @@ function(_diff_nearest old new old_from old_to new_from new_to lost_variable)
         endif()
       endif()
       if(y LESS new_to)
-        while(next_old_at${${new}_${y}} LESS i)
-          set(next_old_at${${new}_${y}} ${next_old_${next_old_at${${new}_${y}}}at${${new}_${y}}})
+        while(first_old_${${new}_${y}} LESS i)
+          set(first_old_${${new}_${y}} ${next_old_${first_old_${${new}_${y}}}at${${new}_${y}}})
         endwhile()
-        set(at ${next_old_at${${new}_${y}}})
+        set(at ${first_old_${${new}_${y}}}${nothing_${first_old_${${new}_${y}}}})
         math(EXPR passed "${y} - ${j} + ${at} - ${i}")
         if(passed LESS nearest)
           set(nearest ${passed})
