@@ -4,7 +4,9 @@
 # with HACKING.md's commands, run here as they stand: --help (and -h)
 # prints the runner's header; the list names every stage file with what its
 # first line says, as HACKING.md's table does; the benchmark runs alone and
-# last; an unknown name fails before any set-up, listing the stages; and a
+# last; an unknown name fails before any set-up, listing the stages, with
+# its verdict last and CI_JUNIT emptied; --help to a reader that has gone
+# ends as SIGPIPE ends a filter; and a
 # nested run of the format stage passes, says that it was not a full run
 # and ends with its verdict, and on a copy with one file badly formatted
 # fails, naming the stage, in its last line; read by head -n 1, it ends as
@@ -51,6 +53,22 @@ section "an unknown stage"
 ! bash .ci/run no-such-stage >"$own/unknown.log" 2>&1 || die "the runner ran, given a stage that does not exist"
 grep -q "no-such-stage" "$own/unknown.log" && grep -qx '  format' "$own/unknown.log" \
   || die "the runner's refusal of an unknown stage does not name it and list the stages"
+log=$own/unknown.log
+[ "$(tail -n 1 "$log")" = "CI failed in the set-up: there is no stage 'no-such-stage'; the stages are \
+listed above" ] || control_failed "the refusal of an unknown stage does not end with its verdict"
+echo '<testsuites/>' >"$own/earlier.xml"
+CI_JUNIT=$own/earlier.xml bash .ci/run no-such-stage >"$log" 2>&1 && status=0 || status=$?
+[ "$status" = 2 ] && [ ! -s "$own/earlier.xml" ] ||
+  control_failed "refusing an unknown stage ended with status $status, or left an earlier run's XML in CI_JUNIT"
+# --help to a reader that has gone before it writes: its pipe's read end closed first, as Python can.
+/usr/bin/python3 -c 'import os, subprocess, sys
+read, write = os.pipe()
+os.close(read)
+sys.exit(subprocess.call(["bash", ".ci/run", "--help"], stdout=write, stderr=open(sys.argv[1], "w")))' \
+  "$own/help-gone.err" </dev/null && status=0 || status=$?
+log=$own/help-gone.err
+[ "$status" = 141 ] && [ "$(tail -n 1 "$log")" = "CI stopped by SIGPIPE in the set-up" ] ||
+  control_failed "--help to a reader that has gone: status $status, not 141 with the stop line last"
 [ -z "$(ls -A "$TMPDIR")" ] || die "the runner made a folder to print its usage or to refuse a stage"
 
 section "one stage alone, as HACKING.md shows, and failing"
