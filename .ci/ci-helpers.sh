@@ -60,7 +60,8 @@ git_copy "$own/run"
 # One argument is one stage's name, though it holds two, with a space between.
 stand_in static-analysis ':' && stand_in format ':'
 nested run "static-analysis format"
-expect "one argument that holds two stages' names" 2 "CI: there is no stage 'static-analysis format'\. The stages are:"
+expect "one argument that holds two stages' names" 2 "CI: there is no stage 'static-analysis format'\. The stages are:" \
+  "CI failed in the set-up: there is no stage 'static-analysis format'; the stages are listed above"
 stand_in compilers 'exit 3'
 stand_in presets 'touch "$checkout/../presets-started"'
 nested run compilers presets
