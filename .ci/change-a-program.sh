@@ -149,19 +149,23 @@ cmake --build "$own/long/build" --target gentour >/dev/null
 run_tests "$own/long.log" ctest --test-dir "$own/long/build" -R '^gentour\.write_error\.' --no-tests=error
 echo "with a thousand more lines, written by << or by put(), each write-error test finds the reason of the"
 echo "write that failed"
+# write_errors_say BUILD LOG WANTED GOT WHY: with gentour rebuilt in BUILD, its write-error tests fail, and each
+# whose standard error CTest shows as the line GOT says WANTED; else the stage fails, saying WHY.
+write_errors_say() {
+  cmake --build "$1" --target gentour >/dev/null
+  ! ctest --test-dir "$1" -R '^gentour\.write_error\.' --output-on-failure >"$2" 2>&1 && grep -qF -- "$3" "$2" &&
+    [ "$(grep -cF -- "$3" "$2")" = "$(grep -cxF -- "$4" "$2")" ] || { cat "$2" >&2 && die "$5"; }
+}
 # A file that is missing, opened after the write that failed, leaves errno its own reason: the tests say to open
 # it before anything is written, and done so, as main's first line, they pass; then it is taken back.
 sed -i 's/^#include <string>$/#include <fstream>\n&/; s/^    return flushStandardOutput();$/\
     std::ifstream settings("settings.txt");\n&/' "$own/long/gentour/main.cpp"
-cmake --build "$own/long/build" --target gentour >/dev/null
-wanted='sets errno (opening a file that is missing, say): make that call before anything is written.'
-! ctest --test-dir "$own/long/build" -R '^gentour\.write_error\.' --output-on-failure >"$own/opened.log" 2>&1 \
-  && [ "$(grep -c "$wanted" "$own/opened.log")" = \
-    "$(grep -c '^\[gentour: write error: No such file' "$own/opened.log")" ] && grep -q "$wanted" "$own/opened.log" \
-  || {
-  cat "$own/opened.log" >&2
-  die "with a missing file opened after the failed write, the write-error tests do not say to open it first"
-}
+grep -B 1 -xF '    return flushStandardOutput();' "$own/long/gentour/main.cpp" | grep -qF 'std::ifstream settings' \
+  || die "the missing file no longer goes before the return of gentour's main"
+write_errors_say "$own/long/build" "$own/opened.log" \
+  'sets errno (opening a file that is missing, say): make that call before anything is written.' \
+  '[gentour: write error: No such file or directory' \
+  "with a missing file opened after the failed write, the write-error tests do not say to open it first"
 sed -i '/^    std::ifstream settings("settings.txt");$/d' "$own/long/gentour/main.cpp"
 sed -i '/^int main()$/{n;s/$/\n    std::ifstream settings("settings.txt");/}' "$own/long/gentour/main.cpp"
 cmake --build "$own/long/build" --target gentour >/dev/null
@@ -202,15 +206,13 @@ cmake --build "$own/unsynced/build" >/dev/null
 run_tests "$own/unsynced.log" ctest --test-dir "$own/unsynced/build" --no-tests=error
 sed -i '/^    std::ios::sync_with_stdio(false);$/d; s/^    return flushStandardOutput();$/\
     std::ios::sync_with_stdio(false);\n&/' "$own/unsynced/gentour/main.cpp"
-cmake --build "$own/unsynced/build" --target gentour >/dev/null
-wanted='std::ios::sync_with_stdio(false) comes after the first output: call it before anything is written.'
-! ctest --test-dir "$own/unsynced/build" -R '^gentour\.write_error\.' --output-on-failure >"$own/late.log" 2>&1 \
-  && ! grep -q 'got 0\.' "$own/late.log" && [ "$(grep -c 'without its reason' "$own/late.log")" = \
-    "$(grep -c '^\[gentour: write error$' "$own/late.log")" ] && grep -qF "$wanted" "$own/late.log" || {
-  cat "$own/late.log" >&2
-  die "with sync_with_stdio(false) after the first output, the write-error tests that lose the reason do not" \
-    "say where the call belongs, or one exits 0"
-}
+grep -B 1 -xF '    return flushStandardOutput();' "$own/unsynced/gentour/main.cpp" | grep -qF 'sync_with_stdio' \
+  || die "sync_with_stdio(false) no longer goes before the return of gentour's main"
+write_errors_say "$own/unsynced/build" "$own/late.log" \
+  'std::ios::sync_with_stdio(false) comes after the first output: call it before anything is written.' \
+  '[gentour: write error' \
+  "with sync_with_stdio(false) after the first output, the tests that lose the reason do not say where it belongs"
+! grep -q 'got 0\.' "$own/late.log" || die "with sync_with_stdio(false) after the first output, a program exited 0"
 sed -i '/^    std::ios::sync_with_stdio(false);$/d; /^int main()$/{n;s/$/\n    std::ios::sync_with_stdio(false);/}' \
   "$own/unsynced/gentour/main.cpp"
 cmake --build "$own/unsynced/build" --target gentour >/dev/null
